@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/engine/MethodTable.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class App;
+class Collider;
+class Engine;
+class SceneObject;
+class Transform;
+struct Collision;
+
+// A behaviour attached to a scene object. The engine calls its hooks in the order of one
+// frame (see Engine::step); `enabled` gates the frame hooks (update, fixedUpdate,
+// lateUpdate, onGUI). Components reach the engine through their scene object; there is
+// no global engine.
+class Component : public Trackable {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+
+  SceneObject& sceneObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  // The running game with its platform services (physics, store, web, SDKs). Defined by
+  // the platform layer; game components use it.
+  App& app() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, on an active object, and awoken.
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle hooks.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onGUI() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  // Physics events, delivered to every component of an active object, enabled or not.
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  // The pointer went down on one of this object's colliders.
+  virtual void onTap() {}
+  // A scene has finished loading (after its objects awoke, before they start).
+  virtual void onSceneLoaded(const std::string& /*sceneName*/) {}
+  virtual void onApplicationQuit() {}
+
+  // Methods callable by name; see VELMORA_CALLABLE_METHODS.
+  virtual const MethodTable* methodTable() const { return nullptr; }
+  // Lower runs earlier in each pass; equal orders keep creation order.
+  virtual int executionOrder() const { return 0; }
+  // Position in the creation order of all components of the engine.
+  std::uint64_t creationOrder() const { return sequence_; }
+
+  // Delayed calls by method name, on the game clock (scaled time).
+  void invoke(std::string_view method, float delay);
+  void invokeRepeating(std::string_view method, float delay, float period);
+  void cancelInvoke();
+  void cancelInvoke(std::string_view method);
+  bool isInvoking() const;
+  bool isInvoking(std::string_view method) const;
+
+  // Calls one of this component's named methods now; false when it has no such method.
+  bool callByName(std::string_view method, const MethodArg& arg = {});
+
+  // Timed routines owned by this component.
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+
+  bool shouldRun() const;
+
+  SceneObject* owner_ = nullptr;
+  std::uint64_t sequence_ = 0;  // creation order, for execution order
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableNotified_ = false;  // onEnable called, onDisable not yet
+  bool started_ = false;
+  bool pendingStart_ = false;
+  bool inRunList_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Trace.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class Camera;
+class EngineModule;
+class Gui;
+class TweenService;
+
+struct EngineConfig {
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  float dpi = 160;
+  double frameTime = 1.0 / 60.0;  // headless frames are all this long
+  std::uint64_t seed = 1;
+};
+
+// Global sound state: the listener volume (all sound) and the trace of what played.
+class AudioSystem {
+ public:
+  float listenerVolume() const { return volume_; }
+  void setListenerVolume(float v) { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+  bool paused() const { return paused_; }
+  void setPaused(bool p) { paused_ = p; }
+
+ private:
+  float volume_ = 1;
+  bool paused_ = false;
+};
+
+// Sky and fog of the current scene.
+struct RenderSettings {
+  Material* skybox = nullptr;
+  bool fog = true;
+};
+
+// One running game: the clocks, input, screen, scenes, scheduler, tweens, GUI, sound,
+// random source, resources, trace and log, and the frame loop that drives components.
+// There is no global engine; components reach theirs through their scene object.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  virtual ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineConfig& config() const { return config_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  Random& random() { return random_; }
+  Trace& trace() { return trace_; }
+  Log& log() { return log_; }
+  Resources& resources() { return resources_; }
+  SceneManager& scenes() { return scenes_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenService& tweens() { return *tweens_; }
+  Gui& gui() { return *gui_; }
+  AudioSystem& audio() { return audio_; }
+  RenderSettings& renderSettings() { return render_; }
+
+  // Scene objects.
+  SceneObject& createObject(std::string name, Transform* parent = nullptr);
+  // Takes effect at the end of the frame, with the object's children.
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+  // The object (its root) stays when scenes are loaded.
+  void dontDestroyOnLoad(SceneObject& object);
+  // First active object of that name / tag, in creation order.
+  SceneObject* find(std::string_view name) const;
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  // Any object of that name, active or not.
+  SceneObject* findIncludingInactive(std::string_view name) const;
+  size_t objectCount() const { return objects_.size(); }
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  // The first enabled camera on an active object tagged "MainCamera".
+  Camera* mainCamera() const;
+
+  // While a scene or a template is being built, components awake only when the build
+  // is complete, so a builder can set their scene values first.
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& e) : engine_(e) { ++engine_.buildDepth_; }
+    ~BuildScope() { engine_.endBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
+  // The frame loop.
+  void step();
+  void runFrames(int frames);
+  // Runs frames until the game clock has advanced by `seconds` (at least one frame).
+  void runFor(double seconds);
+  // Runs frames until the real clock has advanced by `seconds` (also while paused).
+  void runForReal(double seconds);
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Ends the game: onApplicationQuit, then every object is destroyed. Safe to call twice.
+  void shutdown();
+
+  void addModule(EngineModule* module) { modules_.push_back(module); }
+  void removeModule(EngineModule* module);
+
+  // Called by transforms and objects.
+  void transformChanged(Transform& t, unsigned what);
+  void componentAttached(Component& c);
+  void objectActivationChanged(SceneObject& o, bool active);
+  void componentEnabledChanged(Component& c);
+
+ private:
+  void awakeAndEnable(Component& c);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void requestRun(Component& c);
+  void endBuild();
+  void advanceClocks();
+  void runFixedSteps();
+  void startPending();
+  void deliverTap();
+  void runGuiPasses();
+  void applySceneLoad();
+  void loadNow(const std::string& name);
+  void flushDestroyed();
+  void compactRunList();
+  void collectForDestroy(SceneObject& o);
+
+  EngineConfig config_;
+  Time time_;
+  Screen screen_;
+  Input input_;
+  Random random_;
+  Trace trace_;
+  Log log_;
+  Resources resources_;
+  SceneManager scenes_;
+  Scheduler scheduler_;
+  std::unique_ptr<TweenService> tweens_;
+  std::unique_ptr<Gui> gui_;
+  AudioSystem audio_;
+  RenderSettings render_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> runList_;  // started components in execution order
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> pendingInsert_;
+  std::vector<Component*> pendingAwake_;
+  std::vector<Component*> scratch_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<EngineModule*> modules_;
+  int buildDepth_ = 0;
+  int nextInstanceId_ = 1;
+  std::uint64_t nextSequence_ = 1;
+  size_t staleRuns_ = 0;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+
+namespace velmora {
+
+class SceneObject;
+class Transform;
+
+// A part of the platform that plugs into the frame loop: the physics world, the web
+// client, the service sandboxes. The engine calls these at fixed places of a frame.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  // Frame stage 2, once per fixed step, after every component's fixedUpdate.
+  virtual void fixedStep(float /*dt*/) {}
+  // Frame stage 5, before delayed calls and routines: deliver completions and events.
+  virtual void poll() {}
+  // A transform whose subtree holds an observed transform changed (see Transform).
+  virtual void transformChanged(Transform& /*changed*/, unsigned /*what*/) {}
+  // The object under a screen point for a tap (a ray from the main camera), or null.
+  virtual SceneObject* pick(Vec2 /*screenPoint*/) { return nullptr; }
+  // A scene load is about to destroy the objects that do not survive it / has finished.
+  virtual void beforeSceneLoad() {}
+  virtual void afterSceneLoad() {}
+};
+
+}  // namespace velmora

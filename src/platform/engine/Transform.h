@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class SceneObject;
+
+// What changed on a transform, as told to whoever observes it (the physics layer).
+enum TransformChange : unsigned {
+  kChangedPosition = 1u << 0,
+  kChangedRotation = 1u << 1,
+  kChangedScale = 1u << 2,
+  kChangedParent = 1u << 3,
+};
+
+// Position, rotation and scale of a scene object, relative to its parent. World values
+// are cached and recomputed only after a change above them in the hierarchy.
+class Transform : public Trackable {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  ~Transform();
+
+  SceneObject& sceneObject() const { return *owner_; }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const { return children_.at(static_cast<size_t>(index)); }
+  // A descendant by name, or a path of names joined by '/'. Sees inactive objects too.
+  Transform* find(std::string_view path) const;
+  Transform* root();
+  bool isChildOf(const Transform& other) const;
+
+  // Local values.
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q);
+  Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
+  void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(math::fromEuler(degrees)); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+
+  // World values.
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat q);
+  Vec3 eulerAngles() const { return math::toEuler(rotation()); }
+  void setEulerAngles(Vec3 degrees) { setRotation(math::fromEuler(degrees)); }
+  Vec3 lossyScale() const;
+  const Mat4& localToWorld() const;
+  Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+  // Operations.
+  void translate(Vec3 delta, Space space = Space::Self);
+  void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+  void rotateAround(Vec3 point, Vec3 axis, float degrees);
+  void lookAt(Vec3 worldTarget, Vec3 worldUp = {0, 1, 0});
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const;
+  Vec3 inverseTransformDirection(Vec3 world) const;
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+
+  // Change observation. A transform is observed (by a collider or a body on it); a
+  // change is reported for every transform whose subtree holds an observed one, once per
+  // change, with the transform that changed.
+  void setObserved(bool observed);
+  bool observed() const { return observed_; }
+  bool subtreeObserved() const { return observedInSubtree_ > 0; }
+
+ private:
+  void markDirty();
+  void updateWorld() const;
+  void changed(unsigned what);
+  void addObservedCount(int delta);
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable bool dirty_ = false;
+
+  bool observed_ = false;
+  int observedInSubtree_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,141 @@
+#include "platform/engine/Engine.h"
+#include "platform/engine/Gui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+// Records every hook it receives into a shared journal.
+class Recorder : public Component {
+ public:
+  Recorder(std::vector<std::string>& journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+  void awake() override { note("awake"); }
+  void onEnable() override { note("onEnable"); }
+  void start() override { note("start"); }
+  void update() override { note("update"); }
+  void fixedUpdate() override { note("fixedUpdate"); }
+  void lateUpdate() override { note("lateUpdate"); }
+  void onGUI() override { note("onGUI"); }
+  void onDisable() override { note("onDisable"); }
+  void onDestroy() override { note("onDestroy"); }
+  void ping() { note("ping"); }
+  VELMORA_CALLABLE_METHODS()
+
+ private:
+  void note(const char* what) { journal_.push_back(id_ + ":" + what); }
+  std::vector<std::string>& journal_;
+  std::string id_;
+};
+
+const MethodTable& Recorder::callableMethods() {
+  static const MethodTable table{"Recorder", {method("ping", &Recorder::ping)}};
+  return table;
+}
+
+TEST(FrameLoop, HooksRunInFrameOrder) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still reports
+  Engine e;
+  auto& r = e.createObject("a").addComponent<Recorder>(j, "a");
+  EXPECT_EQ(j, (std::vector<std::string>{"a:awake", "a:onEnable"}));
+  j.clear();
+  // First frame at 1/60 s: no fixed step is due yet (0.02 s); start precedes update.
+  e.step();
+  EXPECT_EQ(j, (std::vector<std::string>{"a:start", "a:update", "a:lateUpdate", "a:onGUI", "a:onGUI"}));
+  j.clear();
+  r.invoke("ping", 0);
+  // Second frame: t = 0.0333, one fixed step is due; the delayed call fires after update.
+  e.step();
+  EXPECT_EQ(j, (std::vector<std::string>{"a:fixedUpdate", "a:update", "a:ping", "a:lateUpdate", "a:onGUI",
+                                         "a:onGUI"}));
+}
+
+TEST(FrameLoop, ExecutionOrderIsCreationOrderAndNewObjectsStartNextFrame) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still reports
+  Engine e;
+  e.createObject("a").addComponent<Recorder>(j, "a");
+  e.createObject("b").addComponent<Recorder>(j, "b");
+  e.step();
+  j.clear();
+
+  class Spawner : public Component {
+   public:
+    Spawner(std::vector<std::string>& j) : j_(j) {}
+    void update() override {
+      if (done_) return;
+      done_ = true;
+      engine().createObject("c").addComponent<Recorder>(j_, "c");
+    }
+    std::vector<std::string>& j_;
+    bool done_ = false;
+  };
+  e.createObject("spawner").addComponent<Spawner>(j);
+  e.step();  // spawner starts and spawns c; c awakes now and starts next frame
+  e.step();
+  std::vector<std::string> updates;
+  for (auto& s : j)
+    if (s.ends_with(":update") || s.ends_with(":start")) updates.push_back(s);
+  EXPECT_EQ(updates, (std::vector<std::string>{"a:update", "b:update", "c:start", "a:update", "b:update",
+                                               "c:update"}));
+}
+
+TEST(FrameLoop, FixedStepsFollowScaledTimeAndStopWhilePaused) {
+  int fixed = 0;
+  Engine e;
+  class Counter : public Component {
+   public:
+    explicit Counter(int& n) : n_(n) {}
+    void fixedUpdate() override { ++n_; }
+    int& n_;
+  };
+  e.createObject("c").addComponent<Counter>(fixed);
+  e.runFor(1.0);
+  EXPECT_EQ(fixed, 50);
+  EXPECT_NEAR(e.time().time(), 1.0, 1e-9);
+  e.time().setTimeScale(0);
+  const double real = e.time().realtimeSinceStartup();
+  e.runFrames(120);
+  EXPECT_EQ(fixed, 50);
+  EXPECT_NEAR(e.time().time(), 1.0, 1e-9);
+  EXPECT_NEAR(e.time().realtimeSinceStartup(), real + 2.0, 1e-6);
+  EXPECT_FLOAT_EQ(e.time().deltaTime(), 0.0f);
+  e.time().setTimeScale(2);
+  e.runFrames(60);  // one real second at double speed
+  EXPECT_EQ(fixed, 150);
+}
+
+TEST(FrameLoop, DisabledComponentGetsNoFrameHooksButKeepsDelayedCalls) {
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still reports
+  Engine e;
+  auto& r = e.createObject("a").addComponent<Recorder>(j, "a");
+  e.step();
+  r.setEnabled(false);
+  r.invoke("ping", 0);
+  j.clear();
+  e.step();
+  EXPECT_EQ(j, (std::vector<std::string>{"a:ping"}));
+  r.setEnabled(true);
+  j.clear();
+  e.step();
+  EXPECT_EQ(j.front(), "a:update");
+}
+
+TEST(FrameLoop, GuiRunsALayoutAndADrawingPass) {
+  std::vector<GuiPass> passes;
+  Engine e;
+  class GuiUser : public Component {
+   public:
+    explicit GuiUser(std::vector<GuiPass>& p) : p_(p) {}
+    void onGUI() override { p_.push_back(engine().gui().pass()); }
+    std::vector<GuiPass>& p_;
+  };
+  e.createObject("g").addComponent<GuiUser>(passes);
+  e.step();
+  EXPECT_EQ(passes, (std::vector<GuiPass>{GuiPass::Layout, GuiPass::Repaint}));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,73 @@
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineModule.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Transform, ParentMovesChildrenAndWorldPositionStaysOnReparent) {
+  Engine e;
+  Transform& p = e.createObject("p").transform();
+  Transform& c = e.createObject("c").transform();
+  c.setPosition({1, 2, 3});
+  p.setPosition({10, 0, 0});
+  c.setParent(&p);
+  expectNear(c.position(), {1, 2, 3});
+  expectNear(c.localPosition(), {-9, 2, 3});
+  p.setPosition({20, 0, 100});
+  expectNear(c.position(), {11, 2, 103});
+  p.setEulerAngles({0, 90, 0});
+  expectNear(c.position(), {23, 2, 109});
+}
+
+TEST(Transform, EulerAnglesRoundTripInDegrees) {
+  const Vec3 cases[] = {{20, 330.95f, 0}, {48.22958f, 208.8466f, 226.192f}, {0, 270, 0}, {50, 0, 0}, {15, 230, 0}};
+  for (Vec3 d : cases) {
+    const Vec3 back = math::toEuler(math::fromEuler(d));
+    expectNear(math::fromEuler(back) * Vec3{0.3f, 0.5f, 1}, math::fromEuler(d) * Vec3{0.3f, 0.5f, 1});
+  }
+  expectNear(math::toEuler(math::fromEuler({20, 330.95f, 0})), {20, 330.95f, 0}, 1e-3f);
+}
+
+TEST(Transform, AxesAndRotateAround) {
+  Engine e;
+  Transform& t = e.createObject("t").transform();
+  t.setEulerAngles({0, 90, 0});
+  expectNear(t.forward(), {1, 0, 0});
+  expectNear(t.right(), {0, 0, -1});
+  t.setEulerAngles({0, 0, 0});
+  t.setPosition({1, 0, 0});
+  t.rotateAround({0, 0, 0}, {0, 1, 0}, 90);
+  expectNear(t.position(), {0, 0, -1});
+  t.translate({0, 0, 1});  // own forward after the quarter turn is +x
+  expectNear(t.position(), {1, 0, -1});
+  expectNear(t.inverseTransformPoint(t.transformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST(Transform, ObservedSubtreeReportsChangesOfAncestors) {
+  struct Watcher : EngineModule {
+    int changes = 0;
+    void transformChanged(Transform&, unsigned) override { ++changes; }
+  } w;
+  Engine e;
+  e.addModule(&w);
+  Transform& root = e.createObject("root").transform();
+  Transform& leaf = e.createObject("leaf", &root).transform();
+  Transform& other = e.createObject("other").transform();
+  leaf.setObserved(true);
+  root.setPosition({0, 0, 5});
+  leaf.setLocalPosition({1, 0, 0});
+  other.setPosition({3, 3, 3});  // nothing observed below it
+  EXPECT_EQ(w.changes, 2);
+  e.removeModule(&w);
+}
+
+}  // namespace
+}  // namespace velmora
