@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/EngineModule.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -123,6 +124,13 @@ class Engine {
 
   void addModule(EngineModule* module) { modules_.push_back(module); }
   void removeModule(EngineModule* module);
+  // The registered module of that type (the physics world, the web client), or null.
+  template <class T>
+  T* findModule() const {
+    for (EngineModule* m : modules_)
+      if (auto* t = dynamic_cast<T*>(m)) return t;
+    return nullptr;
+  }
 
   // Called by transforms and objects.
   void transformChanged(Transform& t, unsigned what);
