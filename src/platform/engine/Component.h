@@ -39,6 +39,8 @@ class Component : public Trackable {
   void setEnabled(bool enabled);
   // Enabled, on an active object, and awoken.
   bool isActiveAndEnabled() const;
+  // Destroyed (its onDestroy has run); the component goes away at the end of the frame.
+  bool destroyed() const { return destroyed_; }
 
   // Lifecycle hooks.
   virtual void awake() {}

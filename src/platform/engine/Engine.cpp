@@ -401,7 +401,8 @@ void Engine::flushDestroyed() {
         SceneObject* s = stack.back();
         stack.pop_back();
         s->markedForDestroy_ = true;
-        if (std::find(doomed.begin(), doomed.end(), s) != doomed.end()) continue;
+        if (s->collected_) continue;
+        s->collected_ = true;
         doomed.push_back(s);
         for (auto it = s->transform_.children().rbegin(); it != s->transform_.children().rend(); ++it)
           stack.push_back(&(*it)->sceneObject());

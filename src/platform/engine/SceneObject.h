@@ -107,6 +107,7 @@ class SceneObject : public Trackable {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool markedForDestroy_ = false;
+  bool collected_ = false;  // taken into the current destroy flush
   bool keptAcrossLoads_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,0 +1,61 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsState.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace velmora {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+  // The engine disables a collider before destroying it; this only catches a collider
+  // torn down some other way, and it goes without telling anyone.
+  if (world_ && state_) world_->removeCollider(*this, false);
+}
+
+void Collider::onEnable() {
+  world_ = engine().findModule<PhysicsWorld>();
+  if (!world_) {
+    engine().log().warn("collider on '{}' finds no physics world and takes no part in physics", name());
+    return;
+  }
+  world_->addCollider(*this);
+}
+
+void Collider::onDisable() {
+  if (world_ && state_) world_->removeCollider(*this);
+}
+
+void Collider::setIsTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  if (world_) world_->colliderChanged(*this, kDirtyAttach | kDirtyReplace | kDirtyPose);
+}
+
+void Collider::setCenter(Vec3 center) {
+  if (center == center_) return;
+  center_ = center;
+  if (world_) world_->colliderChanged(*this, kDirtyPose);
+}
+
+void Collider::shapeChanged() {
+  if (world_) world_->colliderChanged(*this, kDirtyShape | kDirtyPose);
+}
+
+Bounds Collider::bounds() const {
+  const Transform& t = transform();
+  return shapeBounds(t.transformPoint(center_), t.rotation(), t.lossyScale());
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (state_ && (state_->placement == Placement::BodyChild || state_->placement == Placement::BodyTrigger))
+    return state_->body;
+  for (const Transform* t = &transform(); t; t = t->parent())
+    for (const auto& comp : t->sceneObject().components())
+      if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->inWorld()) return b;
+  return nullptr;
+}
+
+}  // namespace velmora

@@ -1,0 +1,172 @@
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsState.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+// Rays need an end; this is far beyond any track the game lays.
+constexpr float kLongestRay = 1.0e6f;
+
+bool selects(const Collider& c, LayerMask mask, TriggerQuery triggers) {
+  if (triggers == TriggerQuery::Ignore && c.isTrigger()) return false;
+  return (layerBit(c.sceneObject().layer()) & mask) != 0;
+}
+
+// A standalone object is judged before the narrow phase; a body's compound holds
+// colliders of several layers, so its children are judged hit by hit.
+bool objectMaySelect(const btBroadphaseProxy* proxy, LayerMask mask, TriggerQuery triggers) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o->getUserIndex() == kTagCollider)
+    return selects(*static_cast<const Collider*>(o->getUserPointer()), mask, triggers);
+  return o->getUserIndex() == kTagBody;
+}
+
+class RayCallback : public btCollisionWorld::RayResultCallback {
+ public:
+  RayCallback(Vec3 from, Vec3 to, LayerMask mask, TriggerQuery triggers, bool all, std::vector<RaycastHit>* hits)
+      : from_(bt::vec(from)), to_(bt::vec(to)), mask_(mask), triggers_(triggers), all_(all), hits_(hits) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return objectMaySelect(proxy, mask_, triggers_); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* o = r.m_collisionObject;
+    const int child = o->getUserIndex() == kTagBody && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = colliderOf(o, child);
+    if (!c || !selects(*c, mask_, triggers_)) return m_closestHitFraction;
+    btVector3 n = r.m_hitNormalLocal;
+    if (!normalInWorldSpace) n = o->getWorldTransform().getBasis() * n;
+    if (n.length2() > 0) n.normalize();
+    RaycastHit hit;
+    hit.collider = c;
+    hit.point = bt::vec(from_.lerp(to_, r.m_hitFraction));
+    hit.normal = bt::vec(n);
+    hit.distance = r.m_hitFraction * (to_ - from_).length();
+    if (all_) {
+      for (RaycastHit& h : *hits_) {
+        if (h.collider != c) continue;
+        if (hit.distance < h.distance) h = hit;
+        return m_closestHitFraction;
+      }
+      hits_->push_back(hit);
+      return m_closestHitFraction;
+    }
+    if (r.m_hitFraction < m_closestHitFraction || !best_.collider) {
+      best_ = hit;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = o;
+    }
+    return m_closestHitFraction;
+  }
+
+  const RaycastHit& best() const { return best_; }
+
+ private:
+  btVector3 from_, to_;
+  LayerMask mask_;
+  TriggerQuery triggers_;
+  bool all_;
+  std::vector<RaycastHit>* hits_;
+  RaycastHit best_;
+};
+
+class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+ public:
+  OverlapCallback(const btCollisionObject& probe, LayerMask mask, TriggerQuery triggers, std::vector<Collider*>& out)
+      : probe_(probe), mask_(mask), triggers_(triggers), out_(out) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return objectMaySelect(proxy, mask_, triggers_); }
+
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    const bool probeFirst = w0->getCollisionObject() == &probe_;
+    Collider* c =
+        colliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(), probeFirst ? index1 : index0);
+    if (c && selects(*c, mask_, triggers_) && std::find(out_.begin(), out_.end(), c) == out_.end()) out_.push_back(c);
+    return 0;
+  }
+
+ private:
+  const btCollisionObject& probe_;
+  LayerMask mask_;
+  TriggerQuery triggers_;
+  std::vector<Collider*>& out_;
+};
+
+bool usableRay(Engine& engine, Vec3 origin, Vec3 direction, float& maxDistance) {
+  const float length = glm::length(direction);
+  if (!(length > 0) || !std::isfinite(length) || !std::isfinite(origin.x + origin.y + origin.z) ||
+      std::isnan(maxDistance)) {
+    engine.log().warn("ray cast skipped: origin ({}, {}, {}) and direction ({}, {}, {}) do not make a ray", origin.x,
+                      origin.y, origin.z, direction.x, direction.y, direction.z);
+    return false;
+  }
+  if (maxDistance <= 0) return false;
+  maxDistance = std::min(maxDistance, kLongestRay);
+  return true;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
+                                                TriggerQuery triggers) {
+  if (!usableRay(*engine_, origin, direction, maxDistance)) return std::nullopt;
+  syncTransforms();
+  const Vec3 to = origin + glm::normalize(direction) * maxDistance;
+  RayCallback callback(origin, to, layerMask, triggers, false, nullptr);
+  in_->world->rayTest(bt::vec(origin), bt::vec(to), callback);
+  if (!callback.best().collider) return std::nullopt;
+  return callback.best();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
+                                                 TriggerQuery triggers) {
+  std::vector<RaycastHit> hits;
+  if (!usableRay(*engine_, origin, direction, maxDistance)) return hits;
+  syncTransforms();
+  const Vec3 to = origin + glm::normalize(direction) * maxDistance;
+  RayCallback callback(origin, to, layerMask, triggers, true, &hits);
+  in_->world->rayTest(bt::vec(origin), bt::vec(to), callback);
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->internalState()->serial < b.collider->internalState()->serial;
+  });
+  return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask layerMask,
+                                                   TriggerQuery triggers) {
+  std::vector<Collider*> found;
+  if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z)) {
+    engine_->log().warn("sphere overlap skipped: radius {} at ({}, {}, {})", radius, center.x, center.y, center.z);
+    return found;
+  }
+  syncTransforms();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::vec(center)));
+  OverlapCallback callback(probe, layerMask, triggers, found);
+  in_->world->contactTest(&probe, callback);
+  std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
+    return a->internalState()->serial < b->internalState()->serial;
+  });
+  return found;
+}
+
+SceneObject* PhysicsWorld::pick(Vec2 screenPoint) {
+  const Camera* camera = engine_->mainCamera();
+  if (!camera) return nullptr;
+  const Ray ray = camera->screenPointToRay(screenPoint);
+  const auto hit = raycast(ray.origin, ray.direction, camera->farClip);
+  return hit ? &hit->collider->sceneObject() : nullptr;
+}
+
+}  // namespace velmora

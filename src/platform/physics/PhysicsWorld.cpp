@@ -1,0 +1,723 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsState.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupCarried = btBroadphaseProxy::KinematicFilter;  // kinematic bodies and carried triggers
+constexpr int kMaskAll = btBroadphaseProxy::AllFilter;
+constexpr int kMaskStatic = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
+struct Side {
+  Rigidbody* body = nullptr;
+  bool trigger = false;
+  bool dynamic = false;
+};
+
+Side sideOf(const btCollisionObject* o) {
+  Side s;
+  if (o->getUserIndex() == kTagBody) {
+    s.body = static_cast<Rigidbody*>(o->getUserPointer());
+    s.dynamic = !s.body->isKinematic();
+  } else if (o->getUserIndex() == kTagCollider) {
+    const auto* c = static_cast<const Collider*>(o->getUserPointer());
+    s.trigger = c->isTrigger();
+    s.body = c->internalState()->body;  // as placed, not as the hierarchy may be by now
+  }
+  return s;
+}
+
+// Decides once per broadphase pair whether Bullet looks at it at all: triggers meet
+// anything that belongs to a body, solid pairs need a dynamic body, and the parts of one
+// body never meet each other. Whatever changes these answers takes the object out of the
+// world and puts it back, so the pair is asked again.
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const Side a = sideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Side b = sideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (a.body && a.body == b.body) return false;
+    if (a.trigger || b.trigger) return a.body || b.body;
+    return a.dynamic || b.dynamic;
+  }
+};
+
+btTransform colliderFrame(const Collider& c) {
+  const Transform& t = c.transform();
+  return bt::frame(t.transformPoint(c.center()), t.rotation());
+}
+
+btTransform bodyFrame(const Rigidbody& b) { return bt::frame(b.transform().position(), b.transform().rotation()); }
+
+// Drag as the share of the velocity lost per second, turned into Bullet's damping
+// (the share kept per step is (1 - damping) ^ dt).
+float damping(float drag) {
+  const float dt = Time::kFixedDeltaTime;
+  const float kept = std::max(0.0f, 1.0f - drag * dt);
+  if (kept <= 0) return 1;
+  return std::clamp(1.0f - std::pow(kept, 1.0f / dt), 0.0f, 1.0f);
+}
+
+// Visits 0 .. n-1 in bit-reversed order. Bullet's bounding-volume tree takes leaves one
+// at a time; fed a track's colliders in their order along z it grows into a list and each
+// insert walks all of it. Spread out, the same leaves keep the tree balanced.
+template <class F>
+void inSpreadOrder(size_t n, F visit) {
+  unsigned bits = 0;
+  while ((size_t{1} << bits) < n) ++bits;
+  for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+    size_t r = 0;
+    for (unsigned b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
+    if (r < n) visit(r);
+  }
+}
+
+template <class T>
+void swapRemove(std::vector<T*>& list, int& index, auto stateOf) {
+  if (index < 0) return;
+  const auto i = static_cast<size_t>(index);
+  if (i + 1 != list.size()) {
+    list[i] = list.back();
+    stateOf(*list[i]) = index;
+  }
+  list.pop_back();
+  index = -1;
+}
+
+}  // namespace
+
+Collider* colliderOf(const btCollisionObject* object, int index) {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == kTagCollider) return static_cast<Collider*>(object->getUserPointer());
+  if (object->getUserIndex() != kTagBody) return nullptr;
+  const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+  const auto& solids = body->internalState()->solids;
+  if (index >= 0 && static_cast<size_t>(index) < solids.size()) return solids[static_cast<size_t>(index)];
+  return solids.size() == 1 ? solids[0] : nullptr;
+}
+
+// ---- the world ---------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
+    : engine_(&engine), settings_(settings), in_(std::make_unique<Internal>()) {
+  in_->config = std::make_unique<btDefaultCollisionConfiguration>();
+  in_->dispatcher = std::make_unique<btCollisionDispatcher>(in_->config.get());
+  in_->broadphase = std::make_unique<btDbvtBroadphase>();
+  in_->broadphase->m_deferedcollide = settings.deferredBroadphase;
+  in_->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  in_->filter = std::make_unique<PairFilter>();
+  in_->broadphase->getOverlappingPairCache()->setOverlapFilterCallback(in_->filter.get());
+  in_->world = std::make_unique<btDiscreteDynamicsWorld>(in_->dispatcher.get(), in_->broadphase.get(),
+                                                         in_->solver.get(), in_->config.get());
+  in_->world->setForceUpdateAllAabbs(settings.forceUpdateAllAabbs);
+  in_->world->setGravity(bt::vec(gravity_));
+  in_->colliders.reserve(1024);
+  in_->dirtyColliders.reserve(1024);
+  // Room for a busy step, so ordinary play never grows them.
+  constexpr size_t kPairs = 128;
+  in_->triggers.reserve(kPairs);
+  in_->contacts.reserve(kPairs);
+  in_->enters.reserve(kPairs);
+  in_->exits.reserve(kPairs);
+  in_->events.reserve(kPairs * 2);
+  in_->removals.reserve(kPairs);
+  in_->sweepHits.reserve(kPairs);
+  in_->sweepRecords.reserve(kPairs);
+  in_->pendingInserts.reserve(1024);
+  in_->pendingBounds.reserve(1024);
+  in_->dirtyBodies.reserve(64);
+  engine.addModule(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  engine_->removeModule(this);
+  // Components outlive the world when the game ends with objects still about: they go
+  // quietly, without events.
+  for (HingeJoint* j : in_->joints) {
+    if (j->state_ && j->state_->constraint) in_->world->removeConstraint(j->state_->constraint.get());
+    j->state_.reset();
+    j->world_ = nullptr;
+  }
+  for (Collider* c : in_->colliders) {
+    if (c->state_->object && c->state_->object->getBroadphaseHandle())
+      in_->world->removeCollisionObject(c->state_->object.get());
+    observe(*c, false);
+  }
+  for (Rigidbody* b : in_->bodies) {
+    in_->world->removeRigidBody(b->state_->body.get());
+    observe(*b, false);
+  }
+  for (Collider* c : in_->colliders) {
+    c->state_.reset();
+    c->world_ = nullptr;
+  }
+  for (Rigidbody* b : in_->bodies) {
+    b->state_.reset();
+    b->world_ = nullptr;
+  }
+}
+
+void PhysicsWorld::setGravity(Vec3 gravity) {
+  gravity_ = gravity;
+  in_->world->setGravity(bt::vec(gravity));
+  // Bullet gives the new gravity only to awake bodies; every body should have it.
+  for (Rigidbody* b : in_->bodies) applyBodyParameters(*b);
+}
+
+// ---- observing transforms ------------------------------------------------------------
+
+void PhysicsWorld::observe(Component& c, bool on) {
+  Transform& t = c.transform();
+  if (on) {
+    t.setObserved(true);
+    return;
+  }
+  // Another collider or body on the same object keeps it observed.
+  for (const auto& other : c.sceneObject().components()) {
+    if (other.get() == &c) continue;
+    if (auto* oc = dynamic_cast<Collider*>(other.get()); oc && oc->state_ && oc->world_ == this) return;
+    if (auto* ob = dynamic_cast<Rigidbody*>(other.get()); ob && ob->state_ && ob->world_ == this) return;
+  }
+  t.setObserved(false);
+}
+
+void PhysicsWorld::transformChanged(Transform& changed, unsigned what) { markSubtree(changed, what, nullptr); }
+
+// Marks what lies below a changed transform. Colliders that belong to a body found on the
+// way down move with that body and need nothing of their own, unless sizes changed; the
+// body whose simulated pose is being written back is left alone altogether.
+void PhysicsWorld::markSubtree(Transform& t, unsigned what, Rigidbody* bodyAbove) {
+  if (!t.subtreeObserved()) return;
+  if (t.observed()) {
+    const auto& comps = t.sceneObject().components();
+    for (const auto& comp : comps) {
+      auto* b = dynamic_cast<Rigidbody*>(comp.get());
+      if (!b || !b->state_ || b->world_ != this) continue;
+      bodyAbove = b;
+      if (b != writingBack_) markBody(*b, kBodyPose);
+    }
+    unsigned dirty = kDirtyPose;
+    if (what & kChangedScale) dirty |= kDirtyShape;
+    if (what & kChangedParent) dirty |= kDirtyAttach;
+    for (const auto& comp : comps) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (!c || !c->state_ || c->world_ != this) continue;
+      const bool carried = bodyAbove && c->state_->body == bodyAbove && c->state_->placement != Placement::None;
+      if (carried && !(dirty & (kDirtyShape | kDirtyAttach))) continue;
+      markCollider(*c, dirty);
+    }
+  }
+  for (Transform* child : t.children()) markSubtree(*child, what, bodyAbove);
+}
+
+void PhysicsWorld::markCollidersBelow(Transform& t) {
+  if (!t.subtreeObserved()) return;
+  for (const auto& comp : t.sceneObject().components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->state_ && c->world_ == this)
+      markCollider(*c, kDirtyAttach | kDirtyPose);
+  for (Transform* child : t.children()) markCollidersBelow(*child);
+}
+
+void PhysicsWorld::markCollider(Collider& c, unsigned dirty) {
+  ColliderState& s = *c.state_;
+  if (s.dirty == 0) {
+    s.dirtyIndex = static_cast<int>(in_->dirtyColliders.size());
+    in_->dirtyColliders.push_back(&c);
+  }
+  s.dirty |= dirty;
+}
+
+void PhysicsWorld::markBody(Rigidbody& b, unsigned dirty) {
+  BodyState& s = *b.state_;
+  if (s.dirty == 0) {
+    s.dirtyIndex = static_cast<int>(in_->dirtyBodies.size());
+    in_->dirtyBodies.push_back(&b);
+  }
+  s.dirty |= dirty;
+}
+
+// ---- colliders -------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+  c.state_ = std::make_unique<ColliderState>();
+  c.state_->serial = in_->nextSerial++;
+  c.state_->registryIndex = static_cast<int>(in_->colliders.size());
+  in_->colliders.push_back(&c);
+  observe(c, true);
+  ++stats_.colliders;
+  const int layer = c.sceneObject().layer();
+  if (layer < 0 || layer > 31)
+    engine_->log().warn("collider on '{}' has layer {}, outside 0 to 31: no layer mask selects it", c.name(), layer);
+  markCollider(c, kDirtyShape | kDirtyAttach | kDirtyPose);
+}
+
+void PhysicsWorld::removeCollider(Collider& c, bool report) {
+  ColliderState& s = *c.state_;
+  const std::uint32_t serial = s.serial;
+  swapRemove(in_->dirtyColliders, s.dirtyIndex, [](Collider& x) -> int& { return x.state_->dirtyIndex; });
+  unplace(c);
+  swapRemove(in_->colliders, s.registryIndex, [](Collider& x) -> int& { return x.state_->registryIndex; });
+  observe(c, false);
+  --stats_.colliders;
+  in_->contacts.remove(serial, nullptr);
+  const size_t first = in_->removals.size();
+  in_->triggers.remove(serial, report ? &in_->removals : nullptr);
+  c.state_.reset();
+  // The exits go out last: a receiver may switch this very collider on again.
+  for (size_t i = first; i < in_->removals.size(); ++i) {
+    const PairRecord r = in_->removals[i];
+    Collider& other = r.a == &c ? *r.b : *r.a;
+    const std::uint32_t otherSerial = r.a == &c ? r.serialB : r.serialA;
+    if (other.state_ && other.state_->serial == otherSerial) deliverTo(other, c, kEventExit, nullptr, r.b == &c);
+  }
+  in_->removals.resize(first);
+}
+
+void PhysicsWorld::colliderChanged(Collider& c, unsigned dirty) {
+  if (c.state_) markCollider(c, dirty);
+}
+
+Rigidbody* PhysicsWorld::findBody(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    for (const auto& comp : t->sceneObject().components())
+      if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->state_ && b->world_ == this) return b;
+  return nullptr;
+}
+
+void PhysicsWorld::rebuildShape(Collider& c) {
+  ColliderState& s = *c.state_;
+  s.shapeScale = c.transform().lossyScale();
+  std::unique_ptr<btCollisionShape> shape = c.createShape(s.shapeScale);
+  ++stats_.shapesBuilt;
+  if (!shape) {
+    unplace(c);
+    if (s.shape) in_->retiredShapes.push_back(std::move(s.shape));
+    return;
+  }
+  switch (s.placement) {
+    case Placement::Static:
+    case Placement::BodyTrigger:
+      s.object->setCollisionShape(shape.get());
+      if (s.object->getBroadphaseHandle()) {
+        // Pair algorithms remember the shape they were made for.
+        in_->broadphase->getOverlappingPairCache()->cleanProxyFromPairs(s.object->getBroadphaseHandle(),
+                                                                        in_->dispatcher.get());
+        in_->pendingBounds.push_back(s.object.get());
+      }
+      break;
+    case Placement::BodyChild:
+      markBody(*s.body, kBodyCompound);
+      break;
+    case Placement::None:
+      break;
+  }
+  if (s.shape) in_->retiredShapes.push_back(std::move(s.shape));
+  s.shape = std::move(shape);
+}
+
+void PhysicsWorld::resolveAttachment(Collider& c) {
+  ColliderState& s = *c.state_;
+  Rigidbody* body = findBody(c);
+  Placement want = Placement::None;
+  if (s.shape) want = !body ? Placement::Static : (c.isTrigger() ? Placement::BodyTrigger : Placement::BodyChild);
+  if (want == s.placement && body == s.body && !(s.dirty & kDirtyReplace)) return;
+  unplace(c);
+  s.body = want == Placement::None ? nullptr : body;
+  if (want == Placement::BodyChild) {
+    s.placement = Placement::BodyChild;
+    body->state_->solids.push_back(&c);
+    markBody(*body, kBodyCompound);
+    return;
+  }
+  if (want != Placement::None) {
+    s.placement = want;
+    placeStandalone(c);
+  }
+}
+
+void PhysicsWorld::placeStandalone(Collider& c) {
+  ColliderState& s = *c.state_;
+  if (!s.object) {
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setUserPointer(&c);
+    s.object->setUserIndex(kTagCollider);
+  }
+  btCollisionObject& o = *s.object;
+  o.setCollisionShape(s.shape.get());
+  int flags = 0;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (s.placement == Placement::Static) {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    o.forceActivationState(settings_.staticsAsleep ? ISLAND_SLEEPING : ACTIVE_TAG);
+  } else {
+    s.body->state_->triggers.push_back(&c);
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    o.forceActivationState(DISABLE_DEACTIVATION);
+  }
+  o.setCollisionFlags(flags);
+  const btTransform frame = colliderFrame(c);
+  o.setWorldTransform(frame);
+  o.setInterpolationWorldTransform(frame);
+  s.posed = true;
+  s.lastPosition = bt::vec(frame.getOrigin());
+  s.lastRotation = c.transform().rotation();
+  if (s.placement == Placement::BodyTrigger) s.local = bodyFrame(*s.body).inverse() * frame;
+  in_->pendingInserts.push_back(&c);
+}
+
+void PhysicsWorld::insertPending() {
+  auto& pending = in_->pendingInserts;
+  inSpreadOrder(pending.size(), [&](size_t i) {
+    ColliderState& s = *pending[i]->state_;
+    const bool isStatic = s.placement == Placement::Static;
+    in_->world->addCollisionObject(s.object.get(), isStatic ? kGroupStatic : kGroupCarried,
+                                   isStatic ? kMaskStatic : kMaskAll);
+  });
+  pending.clear();
+}
+
+void PhysicsWorld::updatePendingBounds() {
+  auto& pending = in_->pendingBounds;
+  inSpreadOrder(pending.size(), [&](size_t i) {
+    // A collider taken out again during the same sync has no proxy to update.
+    if (pending[i]->getBroadphaseHandle()) in_->world->updateSingleAabb(pending[i]);
+  });
+  pending.clear();
+}
+
+void PhysicsWorld::unplace(Collider& c) {
+  ColliderState& s = *c.state_;
+  switch (s.placement) {
+    case Placement::Static:
+      if (s.object->getBroadphaseHandle())
+        in_->world->removeCollisionObject(s.object.get());
+      else
+        std::erase(in_->pendingInserts, &c);
+      break;
+    case Placement::BodyTrigger:
+      if (s.object->getBroadphaseHandle())
+        in_->world->removeCollisionObject(s.object.get());
+      else
+        std::erase(in_->pendingInserts, &c);
+      std::erase(s.body->state_->triggers, &c);
+      break;
+    case Placement::BodyChild:
+      std::erase(s.body->state_->solids, &c);
+      // At once: the compound must not keep a shape that may go away before the next sync.
+      rebuildCompound(*s.body);
+      break;
+    case Placement::None:
+      break;
+  }
+  s.placement = Placement::None;
+  s.body = nullptr;
+  s.child = -1;
+  s.posed = false;
+}
+
+void PhysicsWorld::pushColliderPose(Collider& c) {
+  ColliderState& s = *c.state_;
+  if (s.placement == Placement::None) return;
+  const Transform& t = c.transform();
+  const Vec3 position = t.transformPoint(c.center());
+  const Quat rotation = t.rotation();
+  if (s.placement != Placement::Static) {
+    // Carried colliders keep their place on the body; only that place matters.
+    const btTransform local = bodyFrame(*s.body).inverse() * bt::frame(position, rotation);
+    if (bt::sameFrame(local, s.local)) return;
+    s.local = local;
+    if (s.placement == Placement::BodyChild) {
+      s.body->state_->compound->updateChildTransform(s.child, local, false);
+      markBody(*s.body, kBodyChildMoved);
+    } else {
+      s.object->setWorldTransform(s.body->state_->pose * local);
+      in_->pendingBounds.push_back(s.object.get());
+    }
+    return;
+  }
+  const bool same = s.posed && position == s.lastPosition && (c.rotationInvariant() || rotation == s.lastRotation);
+  if (same) {
+    ++stats_.posesUnchanged;
+    return;
+  }
+  const btTransform frame = bt::frame(position, rotation);
+  s.posed = true;
+  s.lastPosition = position;
+  s.lastRotation = rotation;
+  s.object->setWorldTransform(frame);
+  s.object->setInterpolationWorldTransform(frame);
+  in_->pendingBounds.push_back(s.object.get());
+  ++stats_.posesPushed;
+}
+
+// ---- bodies ----------------------------------------------------------------------------
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+  b.state_ = std::make_unique<BodyState>();
+  BodyState& s = *b.state_;
+  s.registryIndex = static_cast<int>(in_->bodies.size());
+  in_->bodies.push_back(&b);
+  s.compound = std::make_unique<btCompoundShape>(false);
+  btRigidBody::btRigidBodyConstructionInfo info(b.isKinematic_ ? 0 : b.mass_, nullptr, s.compound.get());
+  s.body = std::make_unique<btRigidBody>(info);
+  s.body->setUserPointer(&b);
+  s.body->setUserIndex(kTagBody);
+  s.pose = bodyFrame(b);
+  s.body->setCenterOfMassTransform(s.pose);
+  ++stats_.bodies;
+  observe(b, true);
+  insertBody(b);
+  if (!b.isKinematic_) {
+    s.body->setLinearVelocity(bt::vec(b.velocity_));
+    s.body->setAngularVelocity(bt::vec(b.angularVelocity_));
+  }
+  // Colliders below may belong to this body now.
+  markCollidersBelow(b.transform());
+  in_->jointsPending = true;
+}
+
+void PhysicsWorld::insertBody(Rigidbody& b) {
+  btRigidBody& body = *b.state_->body;
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (b.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  body.setCollisionFlags(flags);
+  in_->world->addRigidBody(&body, b.isKinematic_ ? kGroupCarried : kGroupDynamic, kMaskAll);
+  // Bodies never sleep: a sleeping body would miss statics that move onto it or away.
+  body.forceActivationState(DISABLE_DEACTIVATION);
+  applyBodyParameters(b);
+}
+
+void PhysicsWorld::applyBodyParameters(Rigidbody& b) {
+  btRigidBody& body = *b.state_->body;
+  btVector3 inertia(0, 0, 0);
+  const bool dynamic = !b.isKinematic_;
+  const float mass = dynamic ? std::max(b.mass_, 1e-6f) : 0.0f;
+  if (dynamic && !b.state_->solids.empty()) b.state_->compound->calculateLocalInertia(mass, inertia);
+  body.setMassProps(mass, inertia);
+  // setMassProps marks massless bodies static; a kinematic body is not.
+  if (!dynamic) body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+  body.updateInertiaTensor();
+  body.setDamping(damping(b.drag_), damping(b.angularDrag_));
+  const unsigned k = b.constraints_;
+  body.setLinearFactor(
+      btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+  body.setAngularFactor(
+      btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+  if (b.useGravity_)
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  else
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.setGravity(b.useGravity_ && dynamic ? bt::vec(gravity_) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+  BodyState& s = *b.state_;
+  breakJoints(b);
+  // Its colliders stay in the world, static or with a body further up, from the next sync.
+  for (Collider* c : std::vector<Collider*>(s.triggers)) {
+    unplace(*c);
+    markCollider(*c, kDirtyAttach | kDirtyPose);
+  }
+  for (Collider* c : s.solids) {
+    c->state_->placement = Placement::None;
+    c->state_->body = nullptr;
+    c->state_->child = -1;
+    markCollider(*c, kDirtyAttach | kDirtyPose);
+  }
+  s.solids.clear();
+  in_->world->removeRigidBody(s.body.get());
+  swapRemove(in_->dirtyBodies, s.dirtyIndex, [](Rigidbody& x) -> int& { return x.state_->dirtyIndex; });
+  swapRemove(in_->bodies, s.registryIndex, [](Rigidbody& x) -> int& { return x.state_->registryIndex; });
+  --stats_.bodies;
+  if (b.isKinematic_) {
+    b.velocity_ = {0, 0, 0};
+    b.angularVelocity_ = {0, 0, 0};
+  } else {
+    b.velocity_ = bt::vec(s.body->getLinearVelocity());
+    b.angularVelocity_ = bt::vec(s.body->getAngularVelocity());
+  }
+  b.state_.reset();
+  observe(b, false);
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& b) {
+  if (b.state_) applyBodyParameters(b);
+}
+
+void PhysicsWorld::bodyModeChanged(Rigidbody& b) {
+  if (!b.state_) return;
+  btRigidBody& body = *b.state_->body;
+  in_->world->removeRigidBody(&body);
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  const btTransform frame = bodyFrame(b);
+  body.setCenterOfMassTransform(frame);
+  b.state_->pose = frame;
+  insertBody(b);
+}
+
+void PhysicsWorld::rebuildCompound(Rigidbody& b) {
+  BodyState& s = *b.state_;
+  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(s.solids.size()));
+  const btTransform inverse = bodyFrame(b).inverse();
+  for (size_t i = 0; i < s.solids.size(); ++i) {
+    ColliderState& cs = *s.solids[i]->state_;
+    cs.child = static_cast<int>(i);
+    cs.local = inverse * colliderFrame(*s.solids[i]);
+    compound->addChildShape(cs.local, cs.shape.get());
+  }
+  s.body->setCollisionShape(compound.get());
+  if (s.body->getBroadphaseHandle()) {
+    in_->broadphase->getOverlappingPairCache()->cleanProxyFromPairs(s.body->getBroadphaseHandle(),
+                                                                    in_->dispatcher.get());
+  }
+  s.compound = std::move(compound);
+  applyBodyParameters(b);
+  if (s.body->getBroadphaseHandle()) in_->world->updateSingleAabb(s.body.get());
+}
+
+void PhysicsWorld::pushBodyPose(Rigidbody& b) {
+  BodyState& s = *b.state_;
+  const btTransform frame = bodyFrame(b);
+  if (bt::sameFrame(frame, s.pose)) return;
+  if (b.isKinematic_) {
+    // Bullet works out the kinematic velocity from the last pose to this one.
+    s.body->setWorldTransform(frame);
+  } else {
+    s.body->setCenterOfMassTransform(frame);
+  }
+  s.pose = frame;
+  in_->world->updateSingleAabb(s.body.get());
+  moveAttachedTriggers(b);
+}
+
+void PhysicsWorld::moveAttachedTriggers(Rigidbody& b) {
+  BodyState& s = *b.state_;
+  for (Collider* c : s.triggers) {
+    btCollisionObject& o = *c->state_->object;
+    o.setWorldTransform(s.pose * c->state_->local);
+    if (o.getBroadphaseHandle()) in_->world->updateSingleAabb(&o);
+  }
+}
+
+// ---- joints ----------------------------------------------------------------------------
+
+void PhysicsWorld::addJoint(HingeJoint& j) {
+  j.state_ = std::make_unique<JointState>();
+  in_->joints.push_back(&j);
+  in_->jointsPending = true;
+}
+
+void PhysicsWorld::removeJoint(HingeJoint& j) {
+  if (j.state_->constraint) in_->world->removeConstraint(j.state_->constraint.get());
+  std::erase(in_->joints, &j);
+  j.state_.reset();
+}
+
+void PhysicsWorld::breakJoints(Rigidbody& b) {
+  for (HingeJoint* j : in_->joints) {
+    JointState& s = *j->state_;
+    if (!s.constraint || (s.own != &b && s.connected != &b)) continue;
+    in_->world->removeConstraint(s.constraint.get());
+    s.constraint.reset();
+    s.own = s.connected = nullptr;
+    in_->jointsPending = true;
+  }
+}
+
+void PhysicsWorld::formJoints() {
+  if (!in_->jointsPending) return;
+  in_->jointsPending = false;
+  for (HingeJoint* j : in_->joints) {
+    JointState& s = *j->state_;
+    if (s.constraint) continue;
+    Rigidbody* own = j->sceneObject().getComponent<Rigidbody>();
+    Rigidbody* other = j->connectedBody();
+    if (!own || !own->state_ || own->world_ != this || (other && (!other->state_ || other->world_ != this))) {
+      in_->jointsPending = true;  // try again once the bodies are in
+      continue;
+    }
+    const Transform& t = j->transform();
+    const btTransform ownFrame = bodyFrame(*own);
+    const btVector3 pivotA = bt::vec(j->anchor() * t.lossyScale());
+    const Vec3 axisLocal = glm::length(j->axis()) > 0 ? glm::normalize(j->axis()) : Vec3{1, 0, 0};
+    const btVector3 axisA = bt::vec(axisLocal);
+    if (other) {
+      const btTransform otherFrame = bodyFrame(*other);
+      const btVector3 worldPivot = ownFrame * pivotA;
+      const btVector3 worldAxis = ownFrame.getBasis() * axisA;
+      const btVector3 pivotB = otherFrame.inverse() * worldPivot;
+      const btVector3 axisB = otherFrame.getBasis().transpose() * worldAxis;
+      s.constraint =
+          std::make_unique<btHingeConstraint>(*own->state_->body, *other->state_->body, pivotA, pivotB, axisA, axisB);
+    } else {
+      s.constraint = std::make_unique<btHingeConstraint>(*own->state_->body, pivotA, axisA);
+    }
+    if (j->useLimits()) s.constraint->setLimit(j->minAngle() * math::kDegToRad, j->maxAngle() * math::kDegToRad);
+    s.own = own;
+    s.connected = other;
+    in_->world->addConstraint(s.constraint.get(), true);
+  }
+}
+
+// ---- sync ------------------------------------------------------------------------------
+
+void PhysicsWorld::syncTransforms() {
+  if (in_->dirtyColliders.empty() && in_->dirtyBodies.empty()) {
+    formJoints();
+    return;
+  }
+  // Shapes and placement first: compounds are rebuilt once with all their new children.
+  for (Collider* c : in_->dirtyColliders) {
+    ColliderState& s = *c->state_;
+    if (s.dirty & kDirtyShape) rebuildShape(*c);
+    if (s.dirty & (kDirtyAttach | kDirtyReplace | kDirtyShape)) resolveAttachment(*c);
+  }
+  for (size_t i = 0; i < in_->dirtyBodies.size(); ++i) {
+    Rigidbody& b = *in_->dirtyBodies[i];
+    if (b.state_->dirty & kBodyCompound) {
+      rebuildCompound(b);
+      b.state_->dirty &= ~kBodyCompound;
+    }
+  }
+  in_->retiredShapes.clear();
+  insertPending();
+  for (Collider* c : in_->dirtyColliders) {
+    pushColliderPose(*c);
+    c->state_->dirty = 0;
+    c->state_->dirtyIndex = -1;
+  }
+  in_->dirtyColliders.clear();
+  updatePendingBounds();
+  for (Rigidbody* b : in_->dirtyBodies) {
+    BodyState& s = *b->state_;
+    if (s.dirty & kBodyChildMoved) {
+      s.compound->recalculateLocalAabb();
+      in_->world->updateSingleAabb(s.body.get());
+    }
+    if (s.dirty & kBodyPose) pushBodyPose(*b);
+    s.dirty = 0;
+    s.dirtyIndex = -1;
+  }
+  in_->dirtyBodies.clear();
+  formJoints();
+}
+
+}  // namespace velmora
