@@ -1,0 +1,30 @@
+#include "platform/net/WebRequest.h"
+
+#include <utility>
+
+namespace velmora {
+
+std::string_view webMethodName(WebMethod method) { return method == WebMethod::Post ? "POST" : "GET"; }
+
+WebRequest WebRequest::getText(std::string url) {
+  WebRequest r;
+  r.url = std::move(url);
+  return r;
+}
+
+WebRequest WebRequest::getImage(std::string url) {
+  WebRequest r;
+  r.url = std::move(url);
+  r.image = true;
+  return r;
+}
+
+WebRequest WebRequest::postForm(std::string url, std::string formBody) {
+  WebRequest r;
+  r.method = WebMethod::Post;
+  r.url = std::move(url);
+  r.formBody = std::move(formBody);
+  return r;
+}
+
+}  // namespace velmora
