@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/services/Device.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class Engine;
+struct ServiceSettings;
+
+// The sandbox phone: opened addresses are recorded, the platform name and the network
+// come from the settings and can be changed, and a quit request ends the frame loop.
+class SandboxDevice final : public Device {
+ public:
+  SandboxDevice(Engine& engine, const ServiceSettings& settings);
+
+  void openUrl(const std::string& address) override;
+  const std::string& platformName() const override { return platform_; }
+  NetworkReachability reachability() const override { return reachability_; }
+  void quit() override;
+
+  // Steering and queries.
+  void setReachability(NetworkReachability reachability) { reachability_ = reachability; }
+  void setNetworkOn(bool on) {
+    reachability_ = on ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  }
+  void setPlatformName(std::string name) { platform_ = std::move(name); }
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  Engine& engine_;
+  std::string platform_;
+  NetworkReachability reachability_;
+  std::vector<std::string> opened_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/services/AdTypes.h"
+#include "platform/services/BillingTypes.h"
+#include "platform/services/Device.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// The deployment values and sandbox behaviour handed in by the App. The sandboxes check
+// or echo the deployment values; none of them is built into the code.
+struct ServiceSettings {
+  // Device.
+  std::string platformName = "Android";
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+
+  // Ads SDK: game seconds from a load to its answer and from a show to the close.
+  double adLoadDelay = 0.5;
+  double adShowDuration = 1.0;
+  Reward adReward{"reward", 1.0};
+
+  // Game seconds from a billing, game-services or push operation to its answer.
+  double answerDelay = 0.2;
+
+  // Billing: the app's public key (base64) the game is expected to initialise with, and
+  // the store's catalogue. An empty key is not checked against.
+  std::string billingPublicKey;
+  std::vector<ProductDetails> billingCatalogue;
+  // Order ids count up from here. Real order ids are unique for ever; an App that keeps
+  // the game's store between runs carries the sandbox's next number over.
+  int billingFirstOrderNumber = 1;
+
+  // Game services: the text a successful sign-in reports.
+  std::string gamesPlayerName = "Player";
+  bool gamesSignedInAtStart = false;
+
+  // Push: the app id and sender number the game is expected to register with. Empty
+  // values are not checked against.
+  std::string pushAppId;
+  std::string pushSenderNumber;
+
+  // Android: packages installed on the sandbox phone.
+  std::vector<std::string> installedPackages;
+};
+
+}  // namespace velmora
