@@ -42,6 +42,10 @@ Scheduler::~Scheduler() {
     if (s->handle) s->handle.destroy();
 }
 
+// The clocks are sums of frame times, so a due time is met within a nanosecond of it:
+// a call made 0.5 s ahead fires in the frame that reaches 0.5 s, not one frame later.
+constexpr double kClockSlack = 1e-9;
+
 double Scheduler::now(TimePolicy p) const {
   return p == TimePolicy::Scaled ? time_.time() : time_.realtimeSinceStartup();
 }
@@ -95,7 +99,8 @@ void Scheduler::runDueCalls() {
   dueScratch_.clear();
   for (size_t i = 0; i < calls_.size(); ++i) {
     const Call& c = calls_[i];
-    if (!c.cancelled && c.target && c.createdFrame < frame && now(c.policy) >= c.due) dueScratch_.push_back(i);
+    if (!c.cancelled && c.target && c.createdFrame < frame && now(c.policy) + kClockSlack >= c.due)
+      dueScratch_.push_back(i);
   }
   std::sort(dueScratch_.begin(), dueScratch_.end(), [this](size_t a, size_t b) {
     const Call& x = calls_[a];
@@ -206,8 +211,10 @@ void Scheduler::resumeRoutines() {
     }
     bool due = false;
     switch (s.wait) {
-      case WaitKind::Seconds: due = s.suspendFrame < frame && time_.time() >= s.wakeAt; break;
-      case WaitKind::RealSeconds: due = s.suspendFrame < frame && time_.realtimeSinceStartup() >= s.wakeAt; break;
+      case WaitKind::Seconds: due = s.suspendFrame < frame && time_.time() + kClockSlack >= s.wakeAt; break;
+      case WaitKind::RealSeconds:
+        due = s.suspendFrame < frame && time_.realtimeSinceStartup() + kClockSlack >= s.wakeAt;
+        break;
       case WaitKind::NextFrame: due = s.suspendFrame < frame; break;
       case WaitKind::Ready: due = true; break;
       case WaitKind::NextFixedStep:

@@ -1,0 +1,113 @@
+#include "platform/app/App.h"
+
+#include "platform/net/WebClient.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/services/ServiceSandboxes.h"
+
+namespace velmora {
+
+namespace {
+
+Json prefValueJson(const PrefValue& v) {
+  return std::visit([](const auto& x) { return Json(x); }, v);
+}
+
+WebSettings webSettingsFrom(const Settings& s) {
+  WebSettings w;
+  w.connectTimeout = s.getDouble("web.connectTimeout", w.connectTimeout);
+  w.totalTimeout = s.getDouble("web.totalTimeout", w.totalTimeout);
+  w.maxRedirects = s.getInt("web.maxRedirects", w.maxRedirects);
+  if (s.has("web.caBundle")) w.caBundle = s.get("web.caBundle");
+  // The headless game answers its requests from the answer table unless told to go out.
+  w.sandboxOnly = s.getBool("web.sandboxOnly", true);
+  return w;
+}
+
+ServiceSettings serviceSettingsFrom(const Settings& s) {
+  ServiceSettings v;
+  v.platformName = s.get("device.platform", v.platformName);
+  if (!s.getBool("device.network", true)) v.reachability = NetworkReachability::NotReachable;
+  v.adLoadDelay = s.getDouble("ads.sandbox.loadDelay", v.adLoadDelay);
+  v.adShowDuration = s.getDouble("ads.sandbox.showDuration", v.adShowDuration);
+  v.answerDelay = s.getDouble("services.sandbox.answerDelay", v.answerDelay);
+  v.billingPublicKey = s.get("billing.publicKey");
+  v.pushAppId = s.get("push.appId");
+  v.pushSenderNumber = s.get("push.senderNumber");
+  v.gamesPlayerName = s.get("games.sandbox.playerName", v.gamesPlayerName);
+  return v;
+}
+
+// Folds the store's log into its file at scene loads, a moment when nobody waits for a
+// frame.
+class StoreCheckpointAtSceneLoad final : public EngineModule {
+ public:
+  explicit StoreCheckpointAtSceneLoad(PrefsStore& store) : store_(store) {}
+  void afterSceneLoad() override { store_.checkpoint(); }
+
+ private:
+  PrefsStore& store_;
+};
+
+}  // namespace
+
+struct App::Hooks {
+  std::unique_ptr<StoreCheckpointAtSceneLoad> checkpoint;
+};
+
+App::App(AppConfig config) : Engine(config.engine), config_(std::move(config)), hooks_(std::make_unique<Hooks>()) {
+  resources().setResourceDirectory(config_.resourceDir);
+
+  if (config_.prefsPath.empty()) {
+    prefs_ = PrefsStore::inMemory();
+  } else {
+    auto opened = PrefsStore::openFile(config_.prefsPath);
+    prefsMessage_ = opened.message;
+    if (opened.store) {
+      prefs_ = std::move(opened.store);
+    } else {
+      // Progress cannot be kept this time; the game still runs, and says so.
+      prefs_ = PrefsStore::inMemory();
+      prefsMessage_ += " (playing with a store kept in memory only)";
+    }
+    if (!prefsMessage_.empty()) log().error("{}", prefsMessage_);
+  }
+  prefs_->setObserver([this](const PrefChange& c) {
+    if (!trace().enabled()) return;
+    Json e{{"key", c.key}, {"type", c.typeName}};
+    if (c.deleted) e["deleted"] = true;
+    else if (c.value) e["value"] = prefValueJson(*c.value);
+    trace().emit("pref", std::move(e));
+  });
+  prefs_->setDiagnostics([this](std::string_view line) { log().error("{}", line); });
+
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  web_ = std::make_unique<WebClient>(*this, webSettingsFrom(config_.settings));
+  sandboxes_ = std::make_unique<ServiceSandboxes>(*this, serviceSettingsFrom(config_.settings));
+  web_->setOffline(sandboxes_->device().reachability() == NetworkReachability::NotReachable);
+  hooks_->checkpoint = std::make_unique<StoreCheckpointAtSceneLoad>(*prefs_);
+  addModule(hooks_->checkpoint.get());
+}
+
+App::~App() {
+  // Components still call services, the store and physics on their way out.
+  shutdown();
+  removeModule(hooks_->checkpoint.get());
+  sandboxes_.reset();
+  web_.reset();
+  physics_.reset();
+  prefs_.reset();
+}
+
+Services& App::services() { return sandboxes_->services(); }
+
+void App::setNetworkOn(bool on) {
+  sandboxes_->device().setNetworkOn(on);
+  web_->setOffline(!on);
+}
+
+bool App::networkOn() const { return !web_->offline(); }
+
+App& Component::app() const { return static_cast<App&>(engine()); }
+
+}  // namespace velmora
