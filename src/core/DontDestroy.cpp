@@ -1,0 +1,5 @@
+#include "core/DontDestroy.h"
+
+#include "platform/engine/Engine.h"
+
+void DontDestroy::awake() { engine().dontDestroyOnLoad(sceneObject()); }

@@ -1,0 +1,45 @@
+#include "core/DontDestroy.h"
+#include "core/GameEnums.h"
+#include "core/GlobalVariables.h"
+#include "core/TempPrefs.h"
+#include "platform/app/App.h"
+#include "platform/prefs/PrefsStore.h"
+#include "remoteconfig/GameConfigs2015.h"
+#include "remoteconfig/gameConfigs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KeyHolders, SharedKeysAgreeAcrossHolders) {
+  EXPECT_EQ(GameEnums::NoAdsDone, gameConfigs::NoAdsDone);
+  EXPECT_EQ(GameEnums::totalCoinsNSR, "totalcoins");
+  EXPECT_NE(GameEnums::totalCoinsNSR, std::string_view("totalCoins"));
+  EXPECT_EQ(GameConfigs2015::PGS_KEY, "PGSSignedIn");
+  EXPECT_EQ(GameEnums::charUnlocked(2), "char2data");
+  EXPECT_EQ(GameEnums::charUnlocked(7), "char7data");
+  EXPECT_TRUE(GameEnums::charUnlocked(1).empty());
+  EXPECT_EQ(GlobalVariables::iCoinsForSuperPack, 100000);
+}
+
+TEST(KeyHolders, TempPrefsResetsTheLevelFailCounterOnItsFirstFrame) {
+  velmora::App app;
+  app.prefs().setInt(TempPrefs::TempForAd, 5);
+  app.createObject("temp").addComponent<TempPrefs>();
+  EXPECT_EQ(app.prefs().getInt("TempForAd"), 5);
+  app.step();
+  EXPECT_EQ(app.prefs().getInt("TempForAd"), 0);
+}
+
+TEST(KeyHolders, DontDestroyKeepsItsObjectAcrossSceneLoads) {
+  velmora::App app;
+  app.scenes().registerScene("Next", [](velmora::Engine&) {});
+  app.createObject("keeper").addComponent<DontDestroy>();
+  app.createObject("plain");
+  app.scenes().loadScene("Next");
+  app.step();
+  EXPECT_NE(app.find("keeper"), nullptr);
+  EXPECT_EQ(app.find("plain"), nullptr);
+}
+
+}  // namespace
