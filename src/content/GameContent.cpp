@@ -1,0 +1,5 @@
+#include "content/GameContent.h"
+
+#include "platform/app/App.h"
+
+void registerGameContent(velmora::App&) {}

@@ -1,0 +1,7 @@
+#include "menus/characterSelTween.h"
+
+#include "platform/engine/StaticResets.h"
+
+std::string characterSelTween::charSelected;
+
+VELMORA_STATIC_RESET(characterSelTween) { characterSelTween::charSelected.clear(); }
