@@ -50,6 +50,8 @@ class SandboxBillingPlugin final : public BillingPlugin {
   void setProduct(ProductDetails product);  // adds it, or changes its price and title
   void setBillingAvailableOnDevice(bool available) { deviceSupports_ = available; }
   void failNextPurchase(std::string error = "User canceled.", int response = billingResponse::kUserCanceled);
+  // The next purchase goes through again (takes back a failNextPurchase not yet used).
+  void succeedNextPurchase() { nextPurchaseFailure_.reset(); }
   void failNextInventoryQuery(std::string error = "Error refreshing inventory (querying owned items).");
   void failNextConsume(std::string error = "Error consuming purchase.");
   // An owned purchase as left by an earlier run of the game (it was never consumed).

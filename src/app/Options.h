@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::cli {
+
+// Everything the command line asks of one play.
+struct Options {
+  double seconds = 300;
+  bool realtime = false;
+  std::filesystem::path script;  // empty: the autoplay bot plays
+  std::string scene;             // empty: the game's start scene
+  std::filesystem::path prefs;
+  bool fresh = false;
+  std::filesystem::path settingsFile;
+  std::vector<std::string> sets;  // KEY=VALUE
+  std::string screen;             // WxH
+  std::uint64_t seed = 1;
+  std::filesystem::path trace;
+  std::string report = "text";
+  std::string logLevel = "off";
+};
+
+// The store's default place: velmora/prefs.sqlite under the user's data directory
+// ($XDG_DATA_HOME, else ~/.local/share).
+std::filesystem::path defaultPrefsPath();
+// The settings file shipped with the game.
+std::filesystem::path defaultSettingsPath();
+
+}  // namespace velmora::cli

@@ -1,0 +1,134 @@
+#include "app/Session.h"
+
+#include "app/ScenarioScript.h"
+#include "app/ScriptPlayer.h"
+#include "content/GameContent.h"
+#include "platform/app/App.h"
+#include "platform/prefs/PrefsStore.h"
+
+#include <charconv>
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+namespace velmora::cli {
+
+struct Session::State {
+  std::unique_ptr<App> app;
+  std::unique_ptr<ScriptPlayer> script;
+  std::string startScene;
+};
+
+Session::Session(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
+Session::~Session() = default;
+
+App& Session::app() { return *state_->app; }
+
+namespace {
+bool parseScreen(const std::string& text, int& w, int& h) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto [p1, e1] = std::from_chars(text.data(), text.data() + x, w);
+  auto [p2, e2] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  return e1 == std::errc() && e2 == std::errc() && p1 == text.data() + x && p2 == text.data() + text.size() && w > 0 &&
+         h > 0;
+}
+}  // namespace
+
+int Session::prepare(std::ostream& err) {
+  AppConfig config;
+  std::string error;
+  const bool explicitSettings = !options_.settingsFile.empty();
+  const auto settingsFile = explicitSettings ? options_.settingsFile : defaultSettingsPath();
+  if ((explicitSettings || std::filesystem::exists(settingsFile)) && !config.settings.mergeFile(settingsFile, &error)) {
+    err << "velmora: " << error << "\n";
+    return kBadInput;
+  }
+  for (const std::string& s : options_.sets)
+    if (!config.settings.mergeAssignment(s, &error)) {
+      err << "velmora: --set " << error << "\n";
+      return kBadInput;
+    }
+  if (!options_.screen.empty()) {
+    int w = 0, h = 0;
+    if (!parseScreen(options_.screen, w, h)) {
+      err << "velmora: --screen takes WIDTHxHEIGHT in pixels, got '" << options_.screen << "'\n";
+      return kBadInput;
+    }
+    config.settings.set("screen.width", std::to_string(w));
+    config.settings.set("screen.height", std::to_string(h));
+  }
+  config.engine.screenWidth = config.settings.getInt("screen.width", config.engine.screenWidth);
+  config.engine.screenHeight = config.settings.getInt("screen.height", config.engine.screenHeight);
+  config.engine.dpi = static_cast<float>(config.settings.getDouble("screen.dpi", config.engine.dpi));
+  config.engine.seed = options_.seed;
+  config.resourceDir = settingsFile.parent_path();
+  if (!(options_.seconds > 0)) {
+    err << "velmora: --seconds must be more than 0\n";
+    return kBadInput;
+  }
+
+  std::optional<ScenarioScript> script;
+  if (!options_.script.empty()) {
+    script = ScenarioScript::load(options_.script, &error);
+    if (!script) {
+      err << "velmora: " << error << "\n";
+      return kBadInput;
+    }
+  }
+
+  bool levelOk = false;
+  const LogLevel level = Log::parseLevel(options_.logLevel, &levelOk);
+  if (!levelOk) {
+    err << "velmora: --log takes trace, debug, info, warn, error or off\n";
+    return kBadInput;
+  }
+
+  config.prefsPath = options_.prefs.empty() ? defaultPrefsPath() : options_.prefs;
+  state_->app = std::make_unique<App>(std::move(config));
+  App& app = *state_->app;
+  app.log().setLevel(level);
+  if (!app.prefsMessage().empty()) err << "velmora: " << app.prefsMessage() << "\n";
+  if (options_.fresh) app.prefs().deleteAll();
+  if (!options_.trace.empty() && !app.trace().openFile(options_.trace, &error)) {
+    err << "velmora: " << error << "\n";
+    return kRuntimeFailure;
+  }
+
+  registerGameContent(app);
+  state_->startScene = options_.scene.empty() ? app.settings().get("game.startScene", "Launch") : options_.scene;
+  if (!app.scenes().hasScene(state_->startScene)) {
+    err << "velmora: no scene named '" << state_->startScene << "'; the game has:";
+    for (const auto& n : app.scenes().sceneNames()) err << " " << n;
+    err << "\n";
+    return kBadInput;
+  }
+  if (script) {
+    state_->script = std::make_unique<ScriptPlayer>(app, std::move(*script));
+    app.input().setSource(state_->script.get());
+  }
+  return kOk;
+}
+
+int Session::play(std::ostream& out, std::ostream& err) {
+  App& app = *state_->app;
+  app.scenes().loadScene(state_->startScene);
+  const auto wallStart = std::chrono::steady_clock::now();
+  // The play lasts the asked seconds of the game's clock since launch, counted in real
+  // time so that a paused game does not stretch it.
+  while (app.time().realtimeSinceStartup() + 1e-9 < options_.seconds && !app.quitRequested()) {
+    app.step();
+    if (options_.realtime) {
+      const auto due = wallStart + std::chrono::duration<double>(app.time().realtimeSinceStartup());
+      std::this_thread::sleep_until(due);
+    }
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (!app.prefs().save()) err << "velmora: the store could not take every write; see the log\n";
+  out << "played " << app.time().realtimeSinceStartup() << " s of game time in " << wall << " s, "
+      << app.time().frameCount() << " frames; last scene " << app.scenes().activeSceneName() << "\n";
+  app.trace().close();
+  return kOk;
+}
+
+}  // namespace velmora::cli

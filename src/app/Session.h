@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/Options.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace velmora {
+class App;
+}
+
+namespace velmora::cli {
+
+// One play of the game from the command line: builds the App from the options, plays
+// for the asked time with the script or the autoplay bot, and reports.
+class Session {
+ public:
+  // Exit codes of the command.
+  static constexpr int kOk = 0;
+  static constexpr int kRuntimeFailure = 1;
+  static constexpr int kBadInput = 2;
+
+  explicit Session(Options options);
+  ~Session();
+
+  // Checks and prepares everything that can be wrong before play (settings, script,
+  // scene, store, trace file); a message on `err` and kBadInput or kRuntimeFailure.
+  int prepare(std::ostream& err);
+  int play(std::ostream& out, std::ostream& err);
+
+  App& app();
+
+ private:
+  struct State;
+  Options options_;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace velmora::cli
