@@ -1,6 +1,7 @@
 #include "menus/Loading.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GuiTexture.h"
 #include "platform/engine/StaticResets.h"
 
 std::string Loading::levelName;
@@ -9,5 +10,21 @@ VELMORA_STATIC_RESET(Loading) { Loading::levelName.clear(); }
 
 void Loading::loadThroughLoadingScene(velmora::Engine& engine, std::string_view target) {
   levelName = std::string(target);
-  engine.scenes().loadScene("LoadingScene");
+  engine.scenes().loadScene(kSceneName);
+}
+
+void Loading::start() {
+  if (LoadintText) GuiTextureSizer(*LoadintText, kCaptionWidth, kCaptionHeight);
+}
+
+void Loading::update() {
+  // One wait is enough: the load it ends with takes this scene and its routines away.
+  if (waiting_ || engine().scenes().streamProgress(levelName) != 1.0f) return;
+  waiting_ = true;
+  startRoutine(wait());
+}
+
+velmora::Routine Loading::wait() {
+  co_await velmora::WaitSeconds{1};
+  engine().scenes().loadScene(levelName);
 }

@@ -1,19 +1,38 @@
 #pragma once
 
+#include "core/PageSizing.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 
 #include <string>
 #include <string_view>
 
 namespace velmora {
 class Engine;
-}
+class GuiTexture;
+}  // namespace velmora
 
-// The loading scene's component: loads the scene named by `levelName` once it can.
-class Loading : public velmora::Component {
+// The loading scene's component: loads the scene named by `levelName` one second after
+// that scene can be loaded. A name that is no scene of the game keeps it waiting.
+class Loading : public velmora::Component, public velmora::PageSizing {
  public:
+  static constexpr std::string_view kSceneName = "LoadingScene";
+  static constexpr float kCaptionWidth = 456;
+  static constexpr float kCaptionHeight = 76;
+
   static std::string levelName;
+
+  velmora::Ref<velmora::GuiTexture> LoadintText;
 
   // How a screen leaves: names the target in `levelName`, then loads "LoadingScene".
   static void loadThroughLoadingScene(velmora::Engine& engine, std::string_view target);
+
+  void start() override;
+  void update() override;
+
+  velmora::Routine wait();
+
+ private:
+  bool waiting_ = false;
 };

@@ -3,6 +3,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
+namespace velmora {
+class GuiText;
+}  // namespace velmora
+
 // The run's coin counter and its display.
 class Gui_PlayArea : public velmora::Component {
  public:
@@ -10,5 +14,9 @@ class Gui_PlayArea : public velmora::Component {
   static velmora::Ref<Gui_PlayArea> gui;
   static bool gamePause;
 
-  int Coins = 0;  // coins collected since the game scene opened
+  velmora::Ref<velmora::GuiText> coinsTxt;  // shows "Coins : <Coins>"
+  int Coins = 0;                            // coins collected since the game scene opened
+
+  void start() override;
+  void update() override;
 };

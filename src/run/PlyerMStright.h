@@ -1,7 +1,20 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+namespace velmora {
+class Animator;
+class AudioSource;
+class Collider;
+class ParticleSystem;
+class Rigidbody;
+class SceneObject;
+struct AudioClip;
+struct Collision;
+}  // namespace velmora
 
 // The runner: forward motion, tilt and swipe steering, jumps, the ground probe, every
 // contact of the run, and the run-end steps.
@@ -12,8 +25,81 @@ class PlyerMStright : public velmora::Component {
   static int totalKeysNSR;
   static bool magnetEnabled;
 
+  // Forward motion and steering.
   float PlayerVelocity = 90;
+  float xMove = 0;
+  float maxXlimit = 25;
+  float minXlimit = -25;
+  bool moveIt = true;
 
+  // Swipes.
+  float minimumDrag = 0;
+  bool canPlayerMove = false;
+  velmora::Vec2 currentPos{0, 0};
+  float XX = 0;
+  float YY = 0;
+  float tempx = 0;
+  float tempy = 0;
+
+  // Run state.
+  bool StopRun = false;
+  bool isGround = false;
+  bool jumpToRun = true;
+  bool GameTesting = false;  // invulnerable to "Obstacle"; "autoJump" volumes jump
+
+  // From the runner template.
+  velmora::Ref<velmora::SceneObject> myplayer;  // the steered model
+  velmora::Ref<velmora::Animator> anim;
+  velmora::Ref<velmora::ParticleSystem> waterPartcls;
+  velmora::Vec3 fallPos{0, 0, 0};
+  const velmora::AudioClip* fallClip = nullptr;
+  const velmora::AudioClip* coinClip = nullptr;
+  const velmora::AudioClip* powerClip1 = nullptr;
+  const velmora::AudioClip* magnetClip = nullptr;
+  int totalcoinsThere = 0;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+  void onTriggerEnter(velmora::Collider& other) override;
+  void onCollisionEnter(const velmora::Collision& collision) override;
+  int executionOrder() const override { return -200; }
+
+  void Jump();
+  void LeftTurn();
+  void RightTurn();
+  void Roll();
+  // Stops the run and starts the level-fail step; a run already stopped stays as it is.
+  void Fall();
+  // Puts the runner back on the track after a bought save-me.
+  void restoreCartPos();
+  void stopGameTesting();
+
+  // Run-end steps.
+  void levelFailPopup();
+  void notClickedSaveMe();
+  void Ad_LeveFail_RunAction();
+  void ScorePushing();
   // Doubles the coin balance "totalcoins" and shows it on the try-again board.
   void AddMoreCoins();
+
+  velmora::Routine comeDown(float delay);
+  velmora::Routine FallDown();
+  velmora::Routine magnetDelay();
+
+  velmora::Rigidbody* body() const;
+
+  VELMORA_CALLABLE_METHODS()
+
+ private:
+  void steer();
+  void readGestures();
+  void probeGround();
+  void checkFallOffTrack();
+  void clearAnimatorFlags();
+  velmora::Transform* steeredModel() const;
+
+  velmora::Ref<velmora::Rigidbody> body_;
+  velmora::Ref<velmora::AudioSource> audio_;
 };

@@ -28,10 +28,19 @@ ServiceSettings serviceSettingsFrom(const Settings& s) {
   ServiceSettings v;
   v.platformName = s.get("device.platform", v.platformName);
   if (!s.getBool("device.network", true)) v.reachability = NetworkReachability::NotReachable;
+  v.localStartTime = s.get("device.sandbox.startTime");
   v.adLoadDelay = s.getDouble("ads.sandbox.loadDelay", v.adLoadDelay);
   v.adShowDuration = s.getDouble("ads.sandbox.showDuration", v.adShowDuration);
   v.answerDelay = s.getDouble("services.sandbox.answerDelay", v.answerDelay);
   v.billingPublicKey = s.get("billing.publicKey");
+  // The sandbox store's catalogue: "billing.sandbox.price.<product id>" = its price text.
+  constexpr std::string_view kSandboxPrice = "billing.sandbox.price.";
+  for (const auto& [key, price] : s.all()) {
+    if (!key.starts_with(kSandboxPrice)) continue;
+    const std::string id = key.substr(kSandboxPrice.size());
+    v.billingCatalogue.push_back({id, price, id});
+  }
+  v.billingFirstOrderNumber = s.getInt("billing.sandbox.firstOrderNumber", v.billingFirstOrderNumber);
   v.pushAppId = s.get("push.appId");
   v.pushSenderNumber = s.get("push.senderNumber");
   v.gamesPlayerName = s.get("games.sandbox.playerName", v.gamesPlayerName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,15 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 // "notReachable", "carrierData", "localAreaNetwork".
 std::string_view reachabilityName(NetworkReachability reachability);
 
-// The phone the game runs on: its browser and store, its platform and its network.
+// A date and time on the phone's clock, in its own time zone, as the owner set it.
+using LocalDateTime = std::chrono::local_time<std::chrono::milliseconds>;
+
+// The phone the game runs on: its browser and store, its platform, its network and its
+// clock.
 //
 // Trace: `url` {"address"} for every address opened; `device` {"call": "quit", "detail"}
-// for a quit request. Reading the platform or the reachability is not traced.
+// for a quit request. Reading the platform, the reachability or the clock is
+// not traced.
 class Device {
  public:
   virtual ~Device() = default;
@@ -22,6 +28,7 @@ class Device {
   virtual void openUrl(const std::string& address) = 0;
   virtual const std::string& platformName() const = 0;
   virtual NetworkReachability reachability() const = 0;
+  virtual LocalDateTime localTime() const = 0;
   virtual void quit() = 0;
 };
 

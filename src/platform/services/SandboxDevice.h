@@ -12,6 +12,8 @@ struct ServiceSettings;
 
 // The sandbox phone: opened addresses are recorded, the platform name and the network
 // come from the settings and can be changed, and a quit request ends the frame loop.
+// Its clock starts at the settings' start time and runs with the engine's real clock, so
+// a run reads the same dates every time; tests move it on to skip hours.
 class SandboxDevice final : public Device {
  public:
   SandboxDevice(Engine& engine, const ServiceSettings& settings);
@@ -19,6 +21,7 @@ class SandboxDevice final : public Device {
   void openUrl(const std::string& address) override;
   const std::string& platformName() const override { return platform_; }
   NetworkReachability reachability() const override { return reachability_; }
+  LocalDateTime localTime() const override;
   void quit() override;
 
   // Steering and queries.
@@ -27,6 +30,7 @@ class SandboxDevice final : public Device {
     reachability_ = on ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
   }
   void setPlatformName(std::string name) { platform_ = std::move(name); }
+  void advanceClock(std::chrono::milliseconds by) { clockOffset_ += by; }
   const std::vector<std::string>& openedUrls() const { return opened_; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -34,6 +38,8 @@ class SandboxDevice final : public Device {
   Engine& engine_;
   std::string platform_;
   NetworkReachability reachability_;
+  LocalDateTime startTime_;
+  std::chrono::milliseconds clockOffset_{0};
   std::vector<std::string> opened_;
   bool quitRequested_ = false;
 };

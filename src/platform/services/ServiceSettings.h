@@ -15,6 +15,8 @@ struct ServiceSettings {
   // Device.
   std::string platformName = "Android";
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  // The phone clock's time at launch, "YYYY-MM-DDTHH:MM:SS"; empty: a fixed date.
+  std::string localStartTime;
 
   // Ads SDK: game seconds from a load to its answer and from a show to the close.
   double adLoadDelay = 0.5;

@@ -51,5 +51,34 @@ TEST_F(DeviceSandboxTest, QuitEndsTheFrameLoop) {
   EXPECT_EQ(traced("device", "call"), std::vector<std::string>{"quit"});
 }
 
+TEST_F(DeviceSandboxTest, TheClockStartsAtTheSettingAndRunsWithTheRealClock) {
+  using namespace std::chrono;
+  const LocalDateTime fixedStart = local_days{year{2024} / January / 1} + hours{9};
+  EXPECT_EQ(services.device.localTime(), fixedStart);
+  engine.time().setTimeScale(0);
+  engine.runForReal(1.0);
+  sandboxes.device().advanceClock(hours{4});
+  EXPECT_NEAR(duration<double>(services.device.localTime() - fixedStart).count(), 4 * 3600 + 1.0, 0.02);
+
+  struct Case {
+    const char* setting;
+    LocalDateTime start;
+  };
+  const Case cases[] = {
+      {"2031-07-15T23:59:30", local_days{year{2031} / July / 15} + hours{23} + minutes{59} + seconds{30}},
+      {"2031-02-30T10:00:00", fixedStart},
+      {"tomorrow", fixedStart}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ServiceSettings settings;
+    settings.localStartTime = c.setting;
+    Engine other;
+    other.trace().keepInMemory(true);
+    ServiceSandboxes sb(other, settings);
+    EXPECT_EQ(sb.services().device.localTime(), c.start);
+    EXPECT_EQ(other.trace().count("log"), c.start == fixedStart ? 1u : 0u) << "a bad start time says so";
+  }
+}
+
 }  // namespace
 }  // namespace velmora::test

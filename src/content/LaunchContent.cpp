@@ -1,0 +1,67 @@
+#include "content/LaunchContent.h"
+
+#include "content/LoadingContent.h"
+#include "menus/Loading.h"
+#include "monetisation/GoogleAdMobController_Single.h"
+#include "platform/app/App.h"
+#include "social/GSConfig.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kLaunchScene = "Launch";
+constexpr std::string_view kDefaultMenuScene = "HorseSelection";
+
+std::optional<velmora::AdPosition> adPositionNamed(std::string_view name) {
+  using velmora::AdPosition;
+  constexpr std::array kPositions{AdPosition::Top,      AdPosition::Bottom,     AdPosition::TopLeft,
+                                  AdPosition::TopRight, AdPosition::BottomLeft, AdPosition::BottomRight,
+                                  AdPosition::Center};
+  for (AdPosition p : kPositions)
+    if (velmora::adPositionName(p) == name) return p;
+  return std::nullopt;
+}
+
+// A missing anchor keeps the controller's own; a misspelt one says so and keeps it too.
+void readBannerPosition(velmora::App& app, std::string_view key, velmora::AdPosition& position) {
+  if (!app.settings().has(key)) return;
+  const std::string name = app.settings().get(key);
+  if (auto p = adPositionNamed(name))
+    position = *p;
+  else
+    app.log().error("setting {} = '{}' is no banner position; keeping '{}'", key, name,
+                    velmora::adPositionName(position));
+}
+
+void buildAdController(velmora::App& app) {
+  const velmora::Settings& s = app.settings();
+  auto& ads = app.createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
+  ads.interstitialAd_ID = s.get("ads.interstitialUnit");
+  ads._rewarded_VideoAd_ID = s.get("ads.rewardedUnit");
+  ads._rewarded_interstitialAd_ID = s.get("ads.rewardedInterstitialUnit");
+  ads.rectBannerAd_ID = s.get("ads.rectBannerUnit");
+  ads.Right_bannerAd_ID = s.get("ads.rightBannerUnit");
+  readBannerPosition(app, "ads.rightBannerPosition", ads.Right_BannerPosition);
+  ads.Left_bannerAd_ID = s.get("ads.leftBannerUnit");
+  readBannerPosition(app, "ads.leftBannerPosition", ads.Left_BannerPosition);
+  ads.appOpenAd_ID = s.get("ads.appOpenUnit");
+}
+
+void buildLaunchScene(velmora::App& app) {
+  buildAdController(app);
+  app.createObject("GSConfig").addComponent<GSConfig>();
+  buildLoadingCaption(app);
+  // Until the remote configuration takes launch over, the launch goes straight to the menu.
+  Loading::levelName = app.settings().get("game.menuScene", kDefaultMenuScene);
+}
+
+}  // namespace
+
+void registerLaunchContent(velmora::App& app) {
+  GSConfig::configure(app.settings());
+  app.scenes().registerScene(std::string(kLaunchScene), [&app](velmora::Engine&) { buildLaunchScene(app); });
+}

@@ -1,0 +1,9 @@
+#include "content/RunContent.h"
+
+#include "content/GameSceneParts.h"
+#include "platform/app/App.h"
+
+void registerRunContent(velmora::App& app) {
+  gamescene::registerRunnerTemplates(app.resources());
+  app.scenes().registerScene("Game", [&app](velmora::Engine&) { gamescene::buildGameScene(app); });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+#include <string>
+
+namespace velmora {
+class SceneObject;
+}
+
+// The scene's own wiring of a tappable object to an operation: a tap on one of the
+// object's colliders sends the message `onClick` to `target` (its own object when none
+// is set), as a button of the scene editor would.
+class SceneButton : public velmora::Component {
+ public:
+  velmora::Ref<velmora::SceneObject> target;
+  std::string onClick;
+
+  void onTap() override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+// The coin-doubling video: a scene button calls AddCoins, and a finished rewarded video
+// doubles the coin balance.
+class UnlockAll : public velmora::Component {
+  VELMORA_CALLABLE_METHODS()
+
+ public:
+  void AddCoins();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+#include <string_view>
+
+namespace velmora {
+class SceneObject;
+class TextMesh;
+}  // namespace velmora
+
+// The spinning object of the loading scene: its caption gains a dot every half second,
+// up to three, and its background fades in.
+class loadRotater : public velmora::Component {
+  VELMORA_CALLABLE_METHODS()
+
+ public:
+  static constexpr std::string_view kCaption = "Loading.";
+
+  velmora::Ref<velmora::TextMesh> loadingTxt;
+  velmora::Ref<velmora::SceneObject> bg;
+
+  void awake() override;
+  void update() override;
+
+  void loadingprogress();
+};

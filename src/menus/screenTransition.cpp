@@ -1,0 +1,7 @@
+#include "menus/screenTransition.h"
+
+#include "platform/engine/ScreenFader.h"
+
+void screenTransition::update() {
+  velmora::ScreenFader::of(engine()).fadeAndLoad(kTargetScene, velmora::Color{0, 1, 1, 1}, kFadeSeconds, kFadeSeconds);
+}

@@ -1,0 +1,19 @@
+#include "run/CoinCheck.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+
+namespace {
+constexpr float kStepOutOfWater = 10;
+}  // namespace
+
+void CoinCheck::onCollisionEnter(const velmora::Collision&) { colsWithGround = true; }
+
+void CoinCheck::onTriggerStay(velmora::Collider& other) {
+  if (colsWithGround || !other.sceneObject().compareTag("Fluid")) return;
+  velmora::Transform* set = transform().parent();
+  if (!set) return;
+  set->setPosition({0, 0, set->position().z + kStepOutOfWater});
+}

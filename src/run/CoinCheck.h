@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace velmora {
+class Collider;
+struct Collision;
+}  // namespace velmora
+
+// Keeps a coin set out of the water: a set placed over a "Fluid" volume walks forward
+// until it is clear, unless it has already come to rest on something.
+class CoinCheck : public velmora::Component {
+ public:
+  bool colsWithGround = false;  // has touched something solid
+
+  void onCollisionEnter(const velmora::Collision& collision) override;
+  void onTriggerStay(velmora::Collider& other) override;
+};

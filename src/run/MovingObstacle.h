@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+#include <vector>
+
+namespace velmora {
+class Transform;
+}  // namespace velmora
+
+// An obstacle that walks along its waypoints, once or round and round.
+class MovingObstacle : public velmora::Component {
+ public:
+  std::vector<velmora::Ref<velmora::Transform>> waypoints;
+  float waypointRadius = 1;  // how near counts as reaching a waypoint
+  bool loop = false;         // start again from waypoint 0 after the last one
+  float speed = 2;           // units per second
+  int targetwaypoint = 0;
+  bool isstart = false;  // waypoints count as reached only once this is set
+
+  void start() override;
+  void update() override;
+
+ private:
+  velmora::Routine settle();
+};

@@ -1,0 +1,41 @@
+#include "run/Obstacle.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "run/LoopTrackCs.h"
+
+namespace {
+constexpr float kBehindRunner = 100;
+constexpr int kMinAhead = 500;
+constexpr int kMaxAheadExclusive = 1000;
+constexpr float kStepOutOfObstacle = 30;
+constexpr float kStepOutOfWood = 40;
+}  // namespace
+
+void Obstacle::start() { startRoutine(findPlayer()); }
+
+velmora::Routine Obstacle::findPlayer() {
+  // The track loop creates the runner in its first frame; a second is plenty.
+  co_await velmora::WaitSeconds{1};
+  if (LoopTrackCs::looptrackCs) player = LoopTrackCs::looptrackCs->Player;
+}
+
+void Obstacle::update() {
+  if (!player) return;
+  PlayerXpos = player->position().z - kBehindRunner;
+  const velmora::Vec3 here = transform().position();
+  if (PlayerXpos <= here.z) return;
+  velmora::Random& random = engine().random();
+  RandomX = random.range(0, static_cast<int>(coinPos.size()));
+  RandomZ = static_cast<float>(random.range(kMinAhead, kMaxAheadExclusive));
+  transform().setPosition({static_cast<float>(coinPos[static_cast<size_t>(RandomX)]), here.y, PlayerXpos + RandomZ});
+}
+
+void Obstacle::onTriggerStay(velmora::Collider& other) {
+  const velmora::SceneObject& o = other.sceneObject();
+  if (o.compareTag("Obstacle"))
+    transform().setPosition(transform().position() + velmora::Vec3{0, 0, kStepOutOfObstacle});
+  if (o.compareTag("Wood")) transform().setPosition(transform().position() + velmora::Vec3{0, 0, kStepOutOfWood});
+}

@@ -1,0 +1,23 @@
+#include "run/coinsVisibleCheck.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "run/LoopTrackCs.h"
+
+namespace {
+constexpr float kBehindRunner = 150;
+}  // namespace
+
+void coinsVisibleCheck::start() { coinSet = &sceneObject(); }
+
+void coinsVisibleCheck::update() {
+  if (!LoopTrackCs::looptrackCs || !LoopTrackCs::looptrackCs->Player) return;
+  PlayerXpos = LoopTrackCs::looptrackCs->Player->position().z - kBehindRunner;
+  if (PlayerXpos <= transform().position().z) return;
+  // A coin flip, so the sets behind the runner do not all come back in the same frame.
+  tempNum = engine().random().range(0, 2);
+  if (tempNum != 1) return;
+  velmora::Transform& set = transform();
+  for (int i = 0; i < set.childCount(); ++i) set.child(i)->sceneObject().setActive(true);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace velmora {
+class SceneObject;
+}  // namespace velmora
+
+// A set of coins: once the runner is well past it, the collected coins come back, ready
+// for the segment's next placement ahead.
+class coinsVisibleCheck : public velmora::Component {
+ public:
+  velmora::Ref<velmora::SceneObject> coinSet;  // its own object
+  float PlayerXpos = 0;                        // the runner's z - 150
+  int tempNum = 0;                             // last draw
+
+  void start() override;
+  void update() override;
+};

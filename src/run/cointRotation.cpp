@@ -1,0 +1,50 @@
+#include "run/cointRotation.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "run/PlyerMStright.h"
+#include "run/SmoothFollowCs.h"
+
+namespace {
+constexpr float kMagnetHeight = -2;
+constexpr float kMagnetReach = 30;
+constexpr float kMagnetSpeed = 200;
+const velmora::Vec3 kMagnetIconLift{0, 6, 0};
+}  // namespace
+
+void cointRotation::start() {
+  startRoutine(wait("start"));
+  rotVal = engine().random().range(1.2f, 1.6f);
+  oldPos = transform().localPosition();
+}
+
+velmora::Routine cointRotation::wait(std::string str) {
+  co_await velmora::WaitSeconds{2};
+  // The chase camera has found the rider by now.
+  if (str == "start" && SmoothFollowCs::mee && SmoothFollowCs::mee->enabled()) player = SmoothFollowCs::mee->target;
+}
+
+void cointRotation::update() {
+  // The turn is about the coin's own origin, where its sphere sits, so the physics world
+  // never has to hear about it.
+  transform().rotate(velmora::Vec3{1, 0, 0}, rotVal, velmora::Space::Self);
+  if (!PlyerMStright::magnetEnabled || !player) return;
+
+  const velmora::Vec3 rider = player->position();
+  if (SmoothFollowCs::mee && SmoothFollowCs::mee->magnetIcon)
+    SmoothFollowCs::mee->magnetIcon->transform().setPosition(rider + kMagnetIconLift);
+  const velmora::Vec3 here = transform().position();
+  range = velmora::math::distance(rider, here);
+  if (range < kMagnetReach) {
+    const float step = engine().time().deltaTime() * kMagnetSpeed;
+    transform().setPosition(velmora::math::moveTowards(here, {rider.x, kMagnetHeight, rider.z}, step));
+  }
+}
+
+void cointRotation::onTriggerEnter(velmora::Collider& other) {
+  if (!other.sceneObject().compareTag("Player")) return;
+  engine().log().info("coin taken by the runner");
+  transform().setLocalPosition(oldPos);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+#include <string>
+
+namespace velmora {
+class Collider;
+class Transform;
+}  // namespace velmora
+
+// A coin: spins, flies to the rider while a magnet is on, and goes back to its place in
+// the set when the runner takes it, so the set can show it again on its next placement.
+class cointRotation : public velmora::Component {
+ public:
+  float rotVal = 0;                         // spin, degrees per frame; drawn on start
+  velmora::Ref<velmora::Transform> player;  // where the magnet pulls the coin
+  float range = 0;                          // last distance to `player`
+  velmora::Vec3 oldPos{0, 0, 0};            // local position in the set at start
+
+  void start() override;
+  void update() override;
+  void onTriggerEnter(velmora::Collider& other) override;
+
+  velmora::Routine wait(std::string str);
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
+
+// A jumping animal: leaps sideways over the track from where it stands, and every `delay`
+// seconds is put back there to leap again.
+class jumpingObject : public velmora::Component {
+ public:
+  velmora::Vec3 startPos{0, 0, 0};  // where every jump starts; taken on start
+  bool ToLeft = false;              // leaps towards -x
+  int delay = 4;                    // seconds between jumps
+
+  void start() override;
+  // Pushes the animal's body up and sideways and sets up the next jump.
+  void Jump();
+
+ private:
+  velmora::Routine jumpAgain();
+};

@@ -1,0 +1,71 @@
+#include "menus/loadRotater.h"
+
+#include "content/LoadingContent.h"
+#include "menus/Loading.h"
+#include "platform/app/App.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/TextMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The loading scene held open: its target never becomes available.
+struct LoadingScreen {
+  velmora::App app;
+
+  LoadingScreen() {
+    registerLoadingContent(app);
+    Loading::loadThroughLoadingScene(app, "");
+    app.step();
+  }
+  velmora::TextMesh& caption() { return *app.find("LoadingText")->getComponent<velmora::TextMesh>(); }
+};
+
+TEST(loadRotater, TheCaptionCyclesThroughOneToThreeDots) {
+  LoadingScreen s;
+  EXPECT_EQ(s.caption().text(), "Loading.");
+  std::vector<std::string> shown{s.caption().text()};
+  std::vector<double> changedAt;
+  for (int frame = 0; frame < 5 * 60; ++frame) {
+    s.app.step();
+    if (s.caption().text() != shown.back()) {
+      shown.push_back(s.caption().text());
+      changedAt.push_back(s.app.time().time());
+    }
+  }
+  ASSERT_GE(shown.size(), 7u);
+  EXPECT_EQ((std::vector<std::string>(shown.begin(), shown.begin() + 7)),
+            (std::vector<std::string>{"Loading.", "Loading..", "Loading...", "Loading.", "Loading..", "Loading...",
+                                      "Loading."}));
+  for (const std::string& text : shown) EXPECT_LE(text.size(), std::string("Loading...").size());
+  // First dot a second after the scene opened, then one every half second.
+  EXPECT_NEAR(changedAt[0], 1.0, 0.05);
+  EXPECT_NEAR(changedAt[1] - changedAt[0], 0.5, 0.02);
+}
+
+TEST(loadRotater, ItSpinsThreeDegreesAFrameAndItsBackgroundFadesIn) {
+  LoadingScreen s;
+  velmora::Renderer& bg = *s.app.find("LoadingBg")->getComponent<velmora::Renderer>();
+  EXPECT_FLOAT_EQ(bg.alpha(), 0.0f);
+  s.app.runFrames(10);
+  EXPECT_NEAR(s.app.find("loadRotater")->transform().localEulerAngles().z, 330.0f, 0.01f);
+  s.app.runFor(0.8);
+  EXPECT_FLOAT_EQ(bg.alpha(), 0.0f) << "the fade waits a second";
+  s.app.runFor(2.5);
+  EXPECT_FLOAT_EQ(bg.alpha(), 1.0f);
+}
+
+TEST(loadRotater, WithoutTextOrBackgroundItOnlySpins) {
+  velmora::App app;
+  auto& rotater = app.createObject("spinner").addComponent<loadRotater>();
+  app.runFor(3);
+  EXPECT_FALSE(rotater.isInvoking());
+  EXPECT_GT(rotater.transform().localEulerAngles().z, 0.0f);
+}
+
+}  // namespace
