@@ -1,5 +1,14 @@
 #include "content/GameContent.h"
 
+#include "content/LaunchContent.h"
+#include "content/LoadingContent.h"
+#include "content/MenuContent.h"
+#include "content/RunContent.h"
 #include "platform/app/App.h"
 
-void registerGameContent(velmora::App&) {}
+void registerGameContent(velmora::App& app) {
+  registerLaunchContent(app);
+  registerLoadingContent(app);
+  registerMenuContent(app);
+  registerRunContent(app);
+}

@@ -1,6 +1,7 @@
 #include "content/LaunchContent.h"
 
 #include "content/LoadingContent.h"
+#include "content/MenuContent.h"
 #include "menus/Loading.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
@@ -53,6 +54,8 @@ void buildAdController(velmora::App& app) {
 
 void buildLaunchScene(velmora::App& app) {
   buildAdController(app);
+  // The purchase manager starts once per launch: the first scene is opened only once.
+  buildPurchaseManager(app);
   app.createObject("GSConfig").addComponent<GSConfig>();
   buildLoadingCaption(app);
   // Until the remote configuration takes launch over, the launch goes straight to the menu.
