@@ -89,6 +89,8 @@ velmora::GuiTexture& guiTexture(velmora::Engine& e, std::string_view name, velmo
                                 Vec2 size) {
   velmora::SceneObject& o = e.createObject(std::string(name), parent);
   o.transform().setLocalPosition(anchor);
+  // The local scale is the texture's scale offset, which is none until a press shrinks it.
+  o.transform().setLocalScale({0, 0, 1});
   auto& t = o.addComponent<velmora::GuiTexture>();
   if (size.x > 0 && size.y > 0)
     t.texture = e.resources().texture(name, static_cast<int>(size.x), static_cast<int>(size.y));

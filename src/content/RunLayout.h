@@ -12,8 +12,9 @@
 // Physics. World gravity is 250 down (set by the game scene) and the runner weighs 24 with
 // no drag: the jump's 90000 of force over one 0.02 s step gives 90000 x 0.02 / 24 = 75 up,
 // so a jump lasts 2 x 75 / 250 = 0.6 s and rises 75^2 / 500 = 11.25. The runner's feet
-// stay above a low obstacle (4 high) for 0.48 s, 43 units at the start speed, and it is
-// down again well within the 0.9 s after which the landing sound checks for ground.
+// stay above a low obstacle (its top 4.6 above the track) for 0.46 s, 41 units at the
+// start speed, and it is down again well within the 0.9 s after which the landing sound
+// checks for ground.
 // Off the track the runner falls from -4 to -4000 in sqrt(2 x 3996 / 250) = 5.7 s.
 //
 // Ground. Each piece of track is one flat mesh quad: a sphere running over one face never
@@ -41,6 +42,9 @@ inline constexpr float kSurfaceY = -4;
 // The ground's rise over a segment and its lead-in, centred on kSurfaceY.
 inline constexpr float kGroundRise = 0.5f;
 inline constexpr float kPickupY = -2;  // centres of coins and pickups
+// Foot of every trigger volume standing on the track: clear of the ground's highest point,
+// so that volumes that move with a body of their own never rub against the ground.
+inline constexpr float kTriggerFloor = kSurfaceY + kGroundRise / 2 + 0.35f;
 inline constexpr float kLanes[3] = {10, 0, -10};
 inline constexpr float kTrackHalfWidth = 30;
 inline constexpr float kCausewayHalfWidth = 6;
@@ -76,7 +80,7 @@ inline constexpr velmora::Vec3 kRiderOffset{0, 2.5f, 0};
 // Pieces.
 inline constexpr float kCoinRadius = 1.5f;
 inline constexpr float kCoinSpacing = 12;
-inline constexpr float kPickupRadius = 2;
+inline constexpr float kPickupRadius = 1.6f;
 inline constexpr velmora::Vec3 kLowObstacleSize{8, 4, 4};
 inline constexpr velmora::Vec3 kFenceSize{8, 3, 3};
 inline constexpr velmora::Vec3 kRockSize{7, 6, 6};

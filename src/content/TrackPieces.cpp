@@ -108,7 +108,8 @@ SceneObject& coinSet(Engine& e, Transform& parent, float z, CoinPattern pattern,
     }
   }
   if (waterCheck) {
-    SceneObject& base = object(e, "WaterCheck", t, {0, kSurfaceY + 1, 0});
+    // Ahead of the first coin, clear of every coin of the set.
+    SceneObject& base = object(e, "WaterCheck", t, {0, kTriggerFloor + 1, -kCoinSpacing / 2});
     trigger(base, {4, 2, 4});
     kinematicBody(base);
     base.addComponent<CoinCheck>();
@@ -117,7 +118,7 @@ SceneObject& coinSet(Engine& e, Transform& parent, float z, CoinPattern pattern,
 }
 
 SceneObject& lowObstacle(Engine& e, Transform& parent, float z, int lane, bool recycled, std::string_view material) {
-  SceneObject& o = object(e, "Obstacle", parent, {laneX(lane), kSurfaceY + kLowObstacleSize.y / 2, z}, material);
+  SceneObject& o = object(e, "Obstacle", parent, {laneX(lane), kTriggerFloor + kLowObstacleSize.y / 2, z}, material);
   o.setTag("Obstacle");
   trigger(o, kLowObstacleSize);
   if (recycled) {
@@ -128,21 +129,21 @@ SceneObject& lowObstacle(Engine& e, Transform& parent, float z, int lane, bool r
 }
 
 SceneObject& rock(Engine& e, Transform& parent, float z, int lane, std::string_view material) {
-  SceneObject& o = object(e, "Rock", parent, {laneX(lane), kSurfaceY + kRockSize.y / 2, z}, material);
+  SceneObject& o = object(e, "Rock", parent, {laneX(lane), kTriggerFloor + kRockSize.y / 2, z}, material);
   o.setTag("Obstacle");
   trigger(o, kRockSize);
   return o;
 }
 
 SceneObject& fence(Engine& e, Transform& parent, float z, int lane, std::string_view material) {
-  SceneObject& o = object(e, "Fence", parent, {laneX(lane), kSurfaceY + kFenceSize.y / 2, z}, material);
+  SceneObject& o = object(e, "Fence", parent, {laneX(lane), kTriggerFloor + kFenceSize.y / 2, z}, material);
   o.setTag("ObstacleNew");
   trigger(o, kFenceSize);
   return o;
 }
 
 SceneObject& slideBeam(Engine& e, Transform& parent, float z, int lane, std::string_view material) {
-  SceneObject& o = object(e, "Beam", parent, {laneX(lane), kSurfaceY + kBeamSize.y / 2, z}, material);
+  SceneObject& o = object(e, "Beam", parent, {laneX(lane), kTriggerFloor + kBeamSize.y / 2, z}, material);
   o.setTag("SlideObstacle");
   trigger(o, kBeamSize);
   return o;
@@ -156,7 +157,7 @@ SceneObject& crateWall(Engine& e, Transform& parent, float z, int lane) {
 
 SceneObject& walker(Engine& e, Transform& parent, float z, int fromLane, int toLane, float speed, bool loop,
                     std::string_view material) {
-  const float y = kSurfaceY + kWalkerHalfSize;
+  const float y = kTriggerFloor + kWalkerHalfSize;
   SceneObject& from = object(e, "Waypoint", parent, {laneX(fromLane), y, z});
   SceneObject& to = object(e, "Waypoint", parent, {laneX(toLane), y, z});
   SceneObject& o = object(e, "Walker", parent, {laneX(fromLane), y, z}, material);
@@ -170,7 +171,7 @@ SceneObject& walker(Engine& e, Transform& parent, float z, int fromLane, int toL
 }
 
 SceneObject& swingingLog(Engine& e, Transform& parent, float z, float speed) {
-  SceneObject& o = object(e, "SwingingLog", parent, {0, kSurfaceY + 1.5f, z}, "log");
+  SceneObject& o = object(e, "SwingingLog", parent, {0, kTriggerFloor + 1.5f, z}, "log");
   o.setTag("Obstacle");
   trigger(o, {6, 3, 3});
   auto& swing = o.addComponent<pingPongMove>();
@@ -200,7 +201,8 @@ SceneObject& jumpingAnimal(Engine& e, Transform& parent, float z, bool fromRight
   body.setConstraints(velmora::kFreezeRotation);
   SceneObject& bite = object(e, "AnimalBite", o.transform(), {0, 0, 0});
   bite.setTag("Obstacle");
-  bite.addComponent<velmora::SphereCollider>(kAnimalRadius + 0.5f).setIsTrigger(true);
+  // Inside the animal's own sphere, so the bite never rubs against the ground it lands on.
+  bite.addComponent<velmora::SphereCollider>(kAnimalRadius - 0.05f).setIsTrigger(true);
   auto& jumper = o.addComponent<jumpingObject>();
   jumper.ToLeft = fromRight;
   jumper.delay = delay;
@@ -224,14 +226,14 @@ SceneObject& pickup(Engine& e, Transform& parent, std::string_view tag, float z,
 
 SceneObject& volume(Engine& e, Transform& parent, std::string_view tag, float zStart, float length, float height) {
   const float h = height > 0 ? height : kVolumeHeight;
-  SceneObject& o = object(e, tag, parent, {0, kSurfaceY + h / 2, zStart + length / 2});
+  SceneObject& o = object(e, tag, parent, {0, kTriggerFloor + h / 2, zStart + length / 2});
   o.setTag(std::string(tag));
   trigger(o, {kVolumeWidth, h, length});
   return o;
 }
 
 SceneObject& water(Engine& e, Transform& parent, float zStart, float length) {
-  SceneObject& o = object(e, "Water", parent, {0, kSurfaceY + kWaterDepth / 2, zStart + length / 2}, "water");
+  SceneObject& o = object(e, "Water", parent, {0, kTriggerFloor + kWaterDepth / 2, zStart + length / 2}, "water");
   o.setTag("Fluid");
   trigger(o, {kVolumeWidth, kWaterDepth, length});
   return o;

@@ -1,37 +1,398 @@
 #include "content/RunContent.h"
+#include "content/RunLayout.h"
+#include "content/TrackPieces.h"
 #include "platform/app/App.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/GuiTexture.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PrefsStore.h"
 #include "run/Gui_PlayArea.h"
 #include "run/LoopTrackCs.h"
+#include "run/MovingObstacle.h"
+#include "run/Obstacle.h"
 #include "run/PlyerMStright.h"
 #include "run/SmoothFollowCs.h"
+#include "run/jumpingObject.h"
 
 #include <gtest/gtest.h>
-#include <chrono>
-#include <cstdio>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
-TEST(Explore, Run) {
+using velmora::Vec3;
+
+struct GameSceneTest : ::testing::Test {
   velmora::App app;
-  app.trace().keepInMemory(true);
-  registerRunContent(app);
-  auto t0 = std::chrono::steady_clock::now();
-  app.scenes().loadScene("Game");
-  app.step();
-  auto t1 = std::chrono::steady_clock::now();
-  printf("load+frame1 %.1f ms objects %zu colliders %d\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), app.objectCount(), app.physics().stats().colliders);
-  for (int s = 0; s < 60; ++s) {
-    for (int f = 0; f < 60; ++f) { app.step(); auto* p = PlyerMStright::mee.get(); if (p && (s == 10 || s == 54) && f % 2 == 0) printf("   f z=%.2f y=%.2f vy=%.2f vz=%.2f kin=%d grav=%d\n", p->transform().position().z, p->transform().position().y, p->body()->velocity().y, p->body()->velocity().z, p->body()->isKinematic(), p->body()->useGravity()); }
-    auto* p = PlyerMStright::mee.get();
-    auto* c = SmoothFollowCs::mee.get();
-    if (!p) { printf("no runner\n"); continue; }
-    printf("t=%d z=%.1f y=%.2f x=%.2f v=%.0f ground=%d stop=%d dist=%d coins=%d theme=%d\n", s, p->transform().position().z, p->transform().position().y, p->myplayer->transform().position().x, p->PlayerVelocity, p->isGround, p->StopRun, c ? c->distanceTraveled : -1, Gui_PlayArea::gui ? Gui_PlayArea::gui->Coins : -1, LoopTrackCs::mee->randomTheme);
-    if (p->StopRun) { p->restoreCartPos(); }
+  void SetUp() override {
+    app.trace().keepInMemory(true);
+    registerRunContent(app);
   }
-  auto t2 = std::chrono::steady_clock::now();
-  printf("60s %.1f ms\n", std::chrono::duration<double, std::milli>(t2 - t1).count());
+  void load() {
+    app.scenes().loadScene("Game");
+    app.runFrames(3);
+  }
+  PlyerMStright& runner() { return *PlyerMStright::mee; }
+  LoopTrackCs& loop() { return *LoopTrackCs::mee; }
+  size_t logged(std::string_view text) {
+    size_t n = 0;
+    for (const auto& e : app.trace().eventsOf("log"))
+      if (e.value("text", std::string()) == text) ++n;
+    return n;
+  }
+  void clearTrack() {
+    for (Tracks* t : {&loop().track1, &loop().track2})
+      for (auto& theme : t->themes) theme->setActive(false);
+  }
+};
+
+// ---- the scene as built ------------------------------------------------------------------
+
+TEST_F(GameSceneTest, TwoSegmentsOfFiveThemesHoldEveryKindOfPieceTheRunReactsTo) {
+  load();
+  EXPECT_FLOAT_EQ(loop().TrackGroup2[0]->transform().position().z, runlayout::kFirstSegmentZ);
+  EXPECT_FLOAT_EQ(loop().tempLength, runlayout::kSegmentLength);
+  EXPECT_FLOAT_EQ(loop().limitToCreatTrack, 300);
+  EXPECT_EQ(loop().MaxRandomRange, 3);
+
+  std::set<std::string> tags, names, looks;
+  for (Tracks* t : {&loop().track1, &loop().track2}) {
+    for (auto& theme : t->themes) {
+      ASSERT_TRUE(theme);
+      looks.insert(theme->name());
+      std::vector<velmora::Collider*> colliders;
+      theme->getComponentsInChildren(colliders, true);
+      for (velmora::Collider* c : colliders) {
+        tags.insert(c->sceneObject().tag());
+        names.insert(c->sceneObject().name());
+      }
+      std::vector<MovingObstacle*> walkers;
+      theme->getComponentsInChildren(walkers, true);
+      for (MovingObstacle* w : walkers) EXPECT_EQ(w->waypoints.size(), 2u);
+    }
+  }
+  EXPECT_EQ(looks.size(), 5u);
+  for (const char* tag : {"Coin", "Obstacle", "ObstacleNew", "SlideObstacle", "lifeKey", "powerKey", "Magnet", "Key",
+                          "Booster", "autoJump", "skyDesert", "skyDesertStop", "snowFallTrigger", "snowStopTrigger",
+                          "Fluid", "Wood", "Ground"})
+    EXPECT_TRUE(tags.count(tag)) << tag;
+  EXPECT_TRUE(names.count("Box005"));
+  for (const char* name : {"PlayerStartPos", "PlayerPos2", "changePosition", "changeTopPosition", "pauseButton",
+                           "DistanceText", "CoinsText", "MagnetIcon"})
+    EXPECT_NE(app.findIncludingInactive(name), nullptr) << name;
+}
+
+TEST_F(GameSceneTest, HiddenThemesKeepTheirCollidersOutOfThePhysicsWorld) {
+  load();
+  size_t inWorld = 0, hidden = 0;
+  for (Tracks* t : {&loop().track1, &loop().track2})
+    for (auto& theme : t->themes) {
+      std::vector<velmora::Collider*> colliders;
+      theme->getComponentsInChildren(colliders, true);
+      for (velmora::Collider* c : colliders) (c->inWorld() ? inWorld : hidden) += 1;
+    }
+  EXPECT_GT(inWorld, 100u);
+  EXPECT_GT(hidden, 3 * inWorld);
+  EXPECT_LT(static_cast<size_t>(app.physics().stats().colliders), inWorld + 40);
+}
+
+TEST_F(GameSceneTest, EveryRunnerTemplateIsARiderOnAHorseLookingItsOwn) {
+  std::set<std::string> coats;
+  for (int i = 1; i <= 7; ++i) {
+    const std::string name = "Player" + std::to_string(i);
+    velmora::SceneObject* root = app.resources().instantiate(app, name);
+    ASSERT_NE(root, nullptr) << name;
+    EXPECT_EQ(root->tag(), "Player");
+    auto* runner = root->getComponent<PlyerMStright>();
+    ASSERT_NE(runner, nullptr);
+    auto* body = root->getComponent<velmora::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->mass(), runlayout::kRunnerMass);
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_NE(root->getComponent<velmora::AudioSource>(), nullptr);
+    ASSERT_TRUE(runner->myplayer);
+    EXPECT_TRUE(runner->myplayer->transform().isChildOf(root->transform()));
+    std::vector<velmora::Collider*> colliders;
+    root->getComponentsInChildren(colliders);
+    EXPECT_EQ(colliders.size(), 1u);
+    ASSERT_TRUE(runner->anim);
+    for (const char* flag : {"Jump", "Run", "LeftTurn", "RightTurn", "Roll", "Dead"})
+      EXPECT_TRUE(runner->anim->hasParameter(flag)) << flag;
+    EXPECT_NE(root->transform().find("Horse/QZ"), nullptr);
+    EXPECT_TRUE(runner->fallClip && runner->coinClip && runner->powerClip1 && runner->magnetClip);
+    coats.insert(runner->myplayer->getComponent<velmora::Renderer>()->material.name);
+  }
+  EXPECT_EQ(coats.size(), 7u);
+}
+
+class ButtonLayout : public GameSceneTest, public ::testing::WithParamInterface<int> {};
+
+// Boards that may be up together must never share a press; no two buttons meet at all.
+TEST_P(ButtonLayout, NoTwoButtonsOverlap) {
+  app.screen().setSize(GetParam(), 1080);
+  load();
+  // The tutorial's OK button as it ends its slide.
+  Vec3 ok = loop().helpokBtn->transform().position();
+  loop().helpokBtn->transform().setPosition({0.4f, ok.y, ok.z});
+  struct Button {
+    const char* name;
+    velmora::GuiTexture* texture;
+  };
+  const Button buttons[] = {
+      {"pauseButton", loop().pauseButton.get()},   {"changePosition", SmoothFollowCs::mee->changePosition.get()},
+      {"changeTopPosition", SmoothFollowCs::mee->changeTopPosition.get()},
+      {"helpokBtn", loop().helpokBtn.get()},       {"TryAgainHome", loop().TryAgainHome.get()},
+      {"TryAgainReset", loop().TryAgainReset.get()}, {"TryAgainMore", loop().TryAgainMore.get()},
+      {"pauseHome", loop().pauseHome.get()},       {"pauseReset", loop().pauseReset.get()},
+      {"pauseMore", loop().pauseMore.get()},       {"saveclose", loop().saveclose.get()},
+      {"savevideobtn", loop().savevideobtn.get()},
+  };
+  for (const Button& b : buttons) {
+    ASSERT_NE(b.texture, nullptr) << b.name;
+    const velmora::Rect r = b.texture->screenRect();
+    EXPECT_GE(r.xMin(), 0) << b.name;
+    EXPECT_LE(r.xMax(), GetParam()) << b.name;
+    EXPECT_LE(r.yMax(), 1080) << b.name;
+  }
+  for (size_t i = 0; i < std::size(buttons); ++i)
+    for (size_t j = i + 1; j < std::size(buttons); ++j)
+      EXPECT_FALSE(buttons[i].texture->screenRect().overlaps(buttons[j].texture->screenRect()))
+          << buttons[i].name << " and " << buttons[j].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ButtonLayout, ::testing::Values(1920, 2400));
+
+// ---- what the runner meets ----------------------------------------------------------------
+
+enum class Outcome { Collected, KeyCounted, Magnet, Power, Dies, SkyChanged, Snows };
+
+struct PieceCase {
+  const char* name;
+  Outcome outcome;
+};
+
+class PiecesAtSpeed : public GameSceneTest, public ::testing::WithParamInterface<std::tuple<PieceCase, float>> {};
+
+TEST_P(PiecesAtSpeed, TheRunnerMeetsEveryPieceInItsLaneAtAnySpeedTheRunReaches) {
+  const auto& [piece, speed] = GetParam();
+  load();
+  clearTrack();
+  runner().PlayerVelocity = speed;
+  app.runFor(0.2);
+  using namespace trackpieces;
+  velmora::Engine& e = app;
+  velmora::SceneObject& ahead = e.createObject("Pieces");
+  ahead.transform().setPosition({0, 0, runner().transform().position().z + 2 * speed});
+  velmora::Transform& at = ahead.transform();
+  const std::string n = piece.name;
+  if (n == "coins") coinSet(e, at, 0, CoinPattern::Line, 1, 5);
+  else if (n == "coin arc") coinSet(e, at, 0, CoinPattern::Arc, 1, 1);
+  else if (n == "low obstacle") lowObstacle(e, at, 0, 1, false, "hay");
+  else if (n == "travelling obstacle") lowObstacle(e, at, 0, 1, true, "hay");
+  else if (n == "rock") rock(e, at, 0, 1, "cactus");
+  else if (n == "fence") fence(e, at, 0, 1, "fence");
+  else if (n == "beam") slideBeam(e, at, 0, 1, "icicle");
+  else if (n == "crate wall") crateWall(e, at, 0, 1);
+  else if (n == "sky volume") volume(e, at, "skyDesert", 0, 20);
+  else if (n == "snow volume") volume(e, at, "snowFallTrigger", 0, 20);
+  else pickup(e, at, n, 0, 1);
+  const int keys = app.prefs().getInt("Keys");
+  app.runFor(3.5);
+
+  switch (piece.outcome) {
+    case Outcome::Collected:
+      if (n == "lifeKey") {
+        EXPECT_EQ(PlyerMStright::totalKeysNSR, 1);
+      } else {
+        EXPECT_EQ(Gui_PlayArea::gui->Coins, n == "coins" ? 5 : 1);
+      }
+      break;
+    case Outcome::KeyCounted: EXPECT_EQ(app.prefs().getInt("Keys"), keys + 1); break;
+    case Outcome::Magnet: EXPECT_TRUE(PlyerMStright::magnetEnabled); break;
+    case Outcome::Power: EXPECT_TRUE(runner().GameTesting); break;
+    case Outcome::Dies: EXPECT_TRUE(runner().StopRun); break;
+    case Outcome::SkyChanged: EXPECT_EQ(app.renderSettings().skybox, loop().skyDesert); break;
+    case Outcome::Snows: EXPECT_TRUE(loop().snowFall->activeSelf()); break;
+  }
+  if (piece.outcome != Outcome::Dies) {
+    EXPECT_FALSE(runner().StopRun) << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PiecesAtSpeed,
+    ::testing::Combine(
+        ::testing::Values(PieceCase{"coins", Outcome::Collected}, PieceCase{"coin arc", Outcome::Collected},
+                          PieceCase{"lifeKey", Outcome::Collected}, PieceCase{"Key", Outcome::KeyCounted},
+                          PieceCase{"Magnet", Outcome::Magnet}, PieceCase{"powerKey", Outcome::Power},
+                          PieceCase{"low obstacle", Outcome::Dies}, PieceCase{"travelling obstacle", Outcome::Dies},
+                          PieceCase{"rock", Outcome::Dies}, PieceCase{"fence", Outcome::Dies},
+                          PieceCase{"beam", Outcome::Dies}, PieceCase{"crate wall", Outcome::Dies},
+                          PieceCase{"sky volume", Outcome::SkyChanged}, PieceCase{"snow volume", Outcome::Snows}),
+        ::testing::Values(90.0f, 200.0f, 300.0f)),
+    [](const auto& info) {
+      std::string n = std::get<0>(info.param).name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n + "_at_" + std::to_string(static_cast<int>(std::get<1>(info.param)));
+    });
+
+TEST_F(GameSceneTest, TheRiversOuterLanesEndInTheChasm) {
+  load();
+  loop().randomTheme = 2;
+  loop().restOfThemes(loop().track1.themes);
+  app.input().script().setTilt(0.2f);  // lane x = 10
+  runner().transform().setPosition({0, -4, runlayout::kFirstSegmentZ + 2150});
+  for (int i = 0; i < 60 * 12 && !runner().StopRun; ++i) {
+    runner().GameTesting = true;  // the river's obstacles are not what this is about
+    app.step();
+  }
+  EXPECT_TRUE(runner().StopRun);
+  app.step();
+  EXPECT_LT(runner().transform().position().y, -100);
+  EXPECT_EQ(logged("run end step: levelFailPopup"), 1u);
+}
+
+TEST_F(GameSceneTest, TheCausewayCarriesTheRunnerOverTheChasm) {
+  load();
+  loop().randomTheme = 2;
+  loop().restOfThemes(loop().track1.themes);
+  runner().GameTesting = true;
+  runner().transform().setPosition({0, -4, runlayout::kFirstSegmentZ + 2100});
+  for (int i = 0; i < 480; ++i) {
+    runner().GameTesting = true;  // the travelling obstacles are not what this is about
+    app.step();
+  }
+  EXPECT_GT(runner().transform().position().z, runlayout::kFirstSegmentZ + 2700);
+  EXPECT_GT(runner().transform().position().y, -5);
+}
+
+// ---- a minute of play ---------------------------------------------------------------------
+
+// Plays like a careful player: tilts towards the lane whose next hazard is farthest, and
+// swipes up over the low ones right ahead. It reads the scene only to decide its input.
+class Rider {
+ public:
+  explicit Rider(velmora::App& app) : app_(app) {
+    for (const auto& o : app.objects()) {
+      const std::string& tag = o->tag();
+      if (tag == "Obstacle" || tag == "ObstacleNew" || tag == "SlideObstacle" || o->name() == "Box005")
+        hazards_.push_back(o.get());
+    }
+  }
+
+  void frame() {
+    PlyerMStright& r = *PlyerMStright::mee;
+    const Vec3 me = r.myplayer->transform().position();
+    constexpr float kLanes[3] = {10, 0, -10};
+    float best = -1;
+    float bestLane = lane_;
+    for (float lane : kLanes) {
+      float clear = 160;
+      for (velmora::SceneObject* h : hazards_) {
+        if (!h->activeInHierarchy()) continue;
+        const Vec3 p = h->transform().position();
+        const float dz = p.z - me.z;
+        if (dz < -4 || dz > clear || std::abs(p.x - lane) > 7) continue;
+        if (low(*h) && dz > 5) continue;  // jumped when it comes
+        clear = dz;
+      }
+      if (!groundAt(lane, me.z + 40) || !groundAt(lane, me.z + 80)) clear = std::min(clear, 30.0f);
+      const float bias = lane == lane_ ? 20 : 0;
+      if (reckless) clear = 1000 - clear;
+      if (clear + bias > best) {
+        best = clear + bias;
+        bestLane = lane;
+      }
+    }
+    lane_ = bestLane;
+    app_.input().script().setTilt(lane_ / 50);
+
+    velmora::ScriptedInput& in = app_.input().script();
+    if (swipeStep_ == 1) {
+      in.move({900, 500});
+      swipeStep_ = 2;
+    } else if (swipeStep_ == 2) {
+      in.release({900, 500});
+      swipeStep_ = 0;
+    } else if (!reckless && r.isGround && lowAhead(me)) {
+      in.press({900, 300});
+      swipeStep_ = 1;
+      ++jumps;
+    }
+  }
+
+  int jumps = 0;
+  bool reckless = false;
+
+ private:
+  bool low(velmora::SceneObject& h) const {
+    const auto* c = h.getComponent<velmora::Collider>();
+    return c && c->bounds().max().y < runlayout::kSurfaceY + 7 && h.name() != "Box005";
+  }
+  bool lowAhead(Vec3 me) const {
+    for (velmora::SceneObject* h : hazards_) {
+      if (!h->activeInHierarchy() || !low(*h)) continue;
+      const velmora::Bounds b = h->getComponent<velmora::Collider>()->bounds();
+      // Its near face 16 to 22 ahead: the swipe takes two frames, and the rise is steep.
+      const float dz = b.min().z - me.z;
+      if (dz > 16 && dz < 22 && std::abs(h->transform().position().x - me.x) < 7) return true;
+    }
+    return false;
+  }
+  bool groundAt(float x, float z) const {
+    const auto hit = app_.physics().raycast({x, 20, z}, {0, -1, 0}, 40, velmora::kAllLayers,
+                                            velmora::TriggerQuery::Ignore);
+    return hit && hit->collider->sceneObject().compareTag("Ground");
+  }
+
+  velmora::App& app_;
+  std::vector<velmora::SceneObject*> hazards_;
+  float lane_ = 0;
+  int swipeStep_ = 0;
+};
+
+TEST_F(GameSceneTest, AMinuteOfPlayPlacesSegmentsSpeedsUpCollectsCoinsAndEndsInADeath) {
+  load();
+  Rider rider(app);
+  int placements = 1;  // B went ahead of A in the first frame
+  float lastA = loop().TrackGroup2[0]->transform().position().z;
+  float lastB = loop().TrackGroup2[1]->transform().position().z;
+  int deaths = 0;
+  const double end = app.time().time() + 60;
+  while (app.time().time() < end) {
+    if (runner().StopRun) {
+      // The level-fail step comes the frame after the death; then the player buys a save-me.
+      app.step();
+      ++deaths;
+      runner().restoreCartPos();
+      continue;
+    }
+    // Past the run-in the rider rides into the first hazard once, then takes care.
+    rider.reckless = deaths == 0 && app.time().time() > end - 55;
+    rider.frame();
+    app.step();
+    const float a = loop().TrackGroup2[0]->transform().position().z;
+    const float b = loop().TrackGroup2[1]->transform().position().z;
+    if (a != lastA) ++placements;
+    if (b != lastB) ++placements;
+    lastA = a;
+    lastB = b;
+  }
+  EXPECT_GE(placements, 2);
+  EXPECT_GT(runner().PlayerVelocity, 90);
+  EXPECT_GT(Gui_PlayArea::gui->Coins, 10);
+  EXPECT_GT(rider.jumps, 0);
+  EXPECT_GE(deaths, 1);
+  EXPECT_GE(logged("run end step: levelFailPopup"), 1u);
+  EXPECT_EQ(logged("run end step: levelFailPopup"), static_cast<size_t>(deaths) + (runner().StopRun ? 1 : 0));
+  EXPECT_GT(SmoothFollowCs::mee->distanceTraveled, 150);
 }
 
 }  // namespace

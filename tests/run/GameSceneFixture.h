@@ -36,7 +36,8 @@ class GameScene : public ::testing::Test {
     registerRunContent(app);
   }
 
-  // Loads "Game" and runs its first frames: the set-up, then the runner's first frame.
+  // Loads "Game" and runs `frames` frames of it: the first sets the scene up and creates
+  // the runner, the second is the runner's first.
   void load(int frames = 2) {
     app.scenes().loadScene("Game");
     app.step();  // the load takes effect at the end of a frame
@@ -46,7 +47,7 @@ class GameScene : public ::testing::Test {
   PlyerMStright& runner() const { return *PlyerMStright::mee; }
   LoopTrackCs& loop() const { return *LoopTrackCs::mee; }
   SmoothFollowCs& chase() const { return *SmoothFollowCs::mee; }
-  velmora::Transform& root() const { return runner().transform(); }
+  velmora::Transform& root() const { return *loop().Player; }
   velmora::Transform& model() const { return runner().myplayer->transform(); }
   velmora::Rigidbody& body() const { return *runner().body(); }
 
