@@ -85,7 +85,9 @@ TEST_F(TrackLoop, ThemesWidenOnlyOnceTheLookAheadIsPast2000) {
   bool widened = false;
   int high = 0;
   for (const Draw& d : draws) {
-    if (!widened) EXPECT_LT(d.theme, 3) << "at " << d.lookAhead;
+    if (!widened) {
+      EXPECT_LT(d.theme, 3) << "at " << d.lookAhead;
+    }
     if (d.lookAhead > 2000) widened = true;
     if (d.theme > 2) ++high;
     EXPECT_GE(d.theme, 0);
@@ -131,6 +133,7 @@ TEST_F(TrackLoop, TheCollidersOfHiddenThemesAreOutOfThePhysicsWorld) {
 }
 
 TEST_F(TrackLoop, TheFirstRunAfterLaunchStartsAtTheStartPointWithTheTutorial) {
+  firstInstall();
   load(1);
   EXPECT_FALSE(LoopTrackCs::isStart);
   EXPECT_TRUE(app.prefs().stringEquals(GameEnums::IsAppStart, "true"));
@@ -138,10 +141,10 @@ TEST_F(TrackLoop, TheFirstRunAfterLaunchStartsAtTheStartPointWithTheTutorial) {
   EXPECT_TRUE(loop().isInvoking("PlayerDisable"));
   EXPECT_TRUE(loop().isInvoking("StartTutorial"));
   app.runFor(0.45);
-  EXPECT_EQ(logged("tutorial: PlayerDisable"), 1u);
-  EXPECT_EQ(logged("tutorial: StartTutorial"), 0u);
+  EXPECT_FALSE(runner().enabled());
+  EXPECT_TRUE(app.prefs().stringEquals(GameEnums::IsAppStart, "true"));
   app.runFor(1.6);
-  EXPECT_EQ(logged("tutorial: StartTutorial"), 1u);
+  EXPECT_TRUE(app.prefs().stringEquals(GameEnums::IsAppStart, "false"));
 
   // A later run in the same launch starts at the second point, without the tutorial.
   app.scenes().loadScene("Game");
@@ -152,7 +155,6 @@ TEST_F(TrackLoop, TheFirstRunAfterLaunchStartsAtTheStartPointWithTheTutorial) {
 }
 
 TEST_F(TrackLoop, NoTutorialOnceItHasBeenShown) {
-  app.prefs().setString(GameEnums::IsAppStart, "false");
   load(1);
   EXPECT_EQ(root().position(), app.find("PlayerStartPos")->transform().position());
   EXPECT_FALSE(loop().isInvoking("StartTutorial"));

@@ -1,0 +1,114 @@
+#include "GameSceneFixture.h"
+
+#include "content/LoadingContent.h"
+#include "core/GameEnums.h"
+#include "menus/Loading.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GuiText.h"
+#include "run/levelFail.h"
+
+#include <algorithm>
+#include <string>
+
+namespace gametest {
+namespace {
+
+// The other run-end board, put into the game scene: its three texts and its world
+// buttons, held in front of the main camera.
+class OtherLevelFailBoard : public GameScene {
+ protected:
+  void SetUp() override {
+    GameScene::SetUp();
+    registerLoadingContent(app);
+    app.prefs().setInt(GameEnums::Coins, 10);
+  }
+  void build() {
+    load(20);
+    for (const char* name : {"bestTxt", "Coins", "distanceTxt"})
+      app.createObject(name).addComponent<velmora::GuiText>();
+    board = &app.createObject("levelFail").addComponent<levelFail>();
+    app.step();
+  }
+  // A world button 5 in front of the camera, tapped where the camera shows it.
+  void tapButton(const char* name) {
+    velmora::Camera& camera = *app.mainCamera();
+    const velmora::Transform& eye = camera.transform();
+    velmora::SceneObject& button = app.createObject(name);
+    button.transform().setPosition(eye.position() + eye.forward() * 5.0f);
+    button.addComponent<velmora::BoxCollider>(Vec3{1, 1, 1});
+    const Vec3 p = camera.worldToScreenPoint(button.transform().position());
+    app.input().script().tap({p.x, p.y});
+    app.step();
+  }
+  std::string shown(const char* name) { return app.find(name)->getComponent<velmora::GuiText>()->text(); }
+  levelFail* board = nullptr;
+};
+
+struct CountCase {
+  const char* name;
+  int greatestBefore;
+  bool runIsBest;
+};
+
+class LevelFailCount : public OtherLevelFailBoard, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(LevelFailCount, CountsTheRunOnceWhenTheRunnerStops) {
+  app.prefs().setInt(GameEnums::Distance, GetParam().greatestBefore);
+  build();
+  Gui_PlayArea::gui->Coins = 6;
+  app.runFor(1);
+  EXPECT_FALSE(board->tempBool) << "nothing is counted while the runner runs";
+  runner().Fall();
+  app.step();
+  const int distance = chase().distanceTraveled;
+  EXPECT_TRUE(board->tempBool);
+  EXPECT_EQ(board->TotalCoins, 16);
+  // The chase camera raises the record in the dead runner's first frame, before the board
+  // reads it.
+  EXPECT_EQ(board->TotalDistancePrev, std::max(GetParam().greatestBefore, distance));
+  EXPECT_EQ(board->TotalDistance, distance);
+  EXPECT_EQ(board->BestDistance, GetParam().runIsBest ? distance : GetParam().greatestBefore);
+  app.runFor(1);
+  EXPECT_EQ(app.prefs().getInt(GameEnums::Coins), 16) << "once per run";
+  EXPECT_EQ(shown("bestTxt"), std::to_string(board->BestDistance));
+  EXPECT_EQ(shown("Coins"), "16");
+  EXPECT_EQ(shown("distanceTxt"), std::to_string(distance));
+  EXPECT_EQ(app.find("Coins")->getComponent<velmora::GuiText>()->fontSize, 1920 / 18);
+  EXPECT_EQ(board->textStyle.fontSize, 1920 / 18);
+  EXPECT_FALSE(board->textStyle.bold);
+  EXPECT_EQ(board->textStyle2.fontSize, 1920 / 20);
+  EXPECT_TRUE(board->textStyle2.bold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, LevelFailCount,
+                         ::testing::Values(CountCase{"RunIsBest", 0, true}, CountCase{"EarlierBest", 9000, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ButtonCase {
+  const char* button;
+  const char* target;  // empty: stays
+};
+
+class LevelFailButtons : public OtherLevelFailBoard, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(LevelFailButtons, ReplayAndHomeLeaveThroughTheLoadingScene) {
+  build();
+  runner().Fall();
+  app.runFor(1);
+  tapButton(GetParam().button);
+  if (*GetParam().target) {
+    EXPECT_EQ(app.scenes().activeSceneName(), Loading::kSceneName);
+    EXPECT_EQ(Loading::levelName, GetParam().target);
+  } else {
+    EXPECT_EQ(app.scenes().activeSceneName(), "Game");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(World, LevelFailButtons,
+                         ::testing::Values(ButtonCase{"replay", "Game"}, ButtonCase{"home", "Menu"},
+                                           ButtonCase{"mg", ""}, ButtonCase{"achievs", ""}, ButtonCase{"LB", ""},
+                                           ButtonCase{"fb", ""}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+}  // namespace
+}  // namespace gametest

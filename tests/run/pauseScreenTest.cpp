@@ -1,0 +1,77 @@
+#include "content/RunContent.h"
+#include "platform/app/App.h"
+#include "platform/engine/GuiTexture.h"
+#include "run/Gui_PlayArea.h"
+#include "run/mute.h"
+#include "run/pauseScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The stand-alone pause board, opened over a paused game by a muted player.
+struct PauseScreenBoard : ::testing::Test {
+  velmora::App app;
+  void SetUp() override {
+    registerRunContent(app);
+    for (const char* scene : {"characterSelection", "Menu"}) app.scenes().registerScene(scene, [](velmora::Engine&) {});
+    app.scenes().loadScene("PauseScreen");
+    app.step();
+    app.step();
+    app.time().setTimeScale(0);
+    Gui_PlayArea::gamePause = true;
+    mute::mute1 = true;
+    app.audio().setListenerVolume(0);
+  }
+  pauseScreen& screen() { return *app.findIncludingInactive("pauseScreen")->getComponent<pauseScreen>(); }
+  void tap(const velmora::Ref<velmora::GuiTexture>& button) {
+    app.input().script().tap(button->screenRect().center());
+    app.step();
+  }
+};
+
+TEST_F(PauseScreenBoard, PlacesItsButtonsFromTheScreenSize) {
+  EXPECT_EQ(screen().levelName, "PauseScreen");
+  // 1920 x 1080: W / 7 = 274.28 taken whole, H / 10 = 108.
+  EXPECT_EQ(screen().resetBtn->pixelInset(), (velmora::Rect{1200, 108, 274, 274}));
+  EXPECT_EQ(screen().audioBtn->pixelInset(), (velmora::Rect{1920 / 2.2f, 108, 274, 274}));
+  EXPECT_EQ(screen().homeBtn->pixelInset(), (velmora::Rect{96, 108, 274, 274}));
+  EXPECT_EQ(screen().mGamesBtn->pixelInset(), (velmora::Rect{1920 / 4.5f, 108, 274, 274}));
+  EXPECT_EQ(screen().closeBtn->pixelInset(), (velmora::Rect{1920 / 1.4f, 1080 / 3.8f, 128, 128}));
+}
+
+struct ButtonCase {
+  const char* name;
+  velmora::Ref<velmora::GuiTexture> pauseScreen::*button;
+  const char* scene;  // the scene loaded, or "PauseScreen" when it stays
+  bool boardStays;
+  bool playsOn;
+};
+
+class PauseScreenButtons : public PauseScreenBoard, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(PauseScreenButtons, ActOnThePress) {
+  const ButtonCase& c = GetParam();
+  tap(screen().*c.button);
+  EXPECT_EQ(app.scenes().activeSceneName(), c.scene);
+  if (std::string(c.scene) == "PauseScreen") {
+    EXPECT_EQ(app.find("pauseScreen") != nullptr, c.boardStays);
+  }
+  EXPECT_FLOAT_EQ(app.time().timeScale(), c.playsOn ? 1 : 0);
+  EXPECT_EQ(Gui_PlayArea::gamePause, !c.playsOn);
+  EXPECT_EQ(mute::mute1, !c.playsOn) << "leaving or closing forgets the mute";
+  EXPECT_FLOAT_EQ(app.audio().listenerVolume(), 0) << "and leaves the volume as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PauseScreenButtons,
+                         ::testing::Values(ButtonCase{"Reset", &pauseScreen::resetBtn, "characterSelection", false,
+                                                      true},
+                                           ButtonCase{"Close", &pauseScreen::closeBtn, "PauseScreen", false, true},
+                                           ButtonCase{"Home", &pauseScreen::homeBtn, "Menu", true, true},
+                                           ButtonCase{"MoreGames", &pauseScreen::mGamesBtn, "PauseScreen", true, false},
+                                           ButtonCase{"Sound", &pauseScreen::audioBtn, "PauseScreen", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
