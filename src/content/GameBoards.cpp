@@ -2,8 +2,9 @@
 // 1920 wide (the track loop scales them with the screen width); anchors are screen
 // fractions from the bottom left. The buttons are laid out so that no two of them meet,
 // on any board, on screens from 16:9 to 20:9: the pause button and the camera buttons
-// keep to the right-hand column, the try-again buttons to the bottom row, the pause
-// board's to the row above it, and the save-me and tutorial buttons higher still.
+// keep to the right-hand column, the try-again buttons to the bottom row (once the
+// board's entrance has brought them there), the pause board's to the row above it, and
+// the save-me and tutorial buttons higher still.
 #include "content/GameSceneParts.h"
 
 #include "platform/engine/Engine.h"
@@ -14,6 +15,9 @@
 #include "run/Gui_PlayArea.h"
 #include "run/LoopTrackCs.h"
 #include "run/SmoothFollowCs.h"
+#include "run/Timer.h"
+#include "run/TryAgainTween.h"
+#include "run/forsaveMe.h"
 
 namespace gamescene {
 
@@ -42,18 +46,23 @@ constexpr Vec3 kTopViewButtonAt{0.92f, 0.22f, kDisplayDepth};
 constexpr Vec2 kCameraButtonSize{150, 150};
 
 // Try-again board (its root at (0, 0, 50) is on screen, at (100, 0, 50) off to the side).
-constexpr Vec3 kTryAgainBoardAt{0.2f, 0.12f, kBackground};
+// Its entrance brings the board in from the left to x 0.2, the buttons up from below the
+// screen into their row at y 0.05 and the texts in from the right to x 0.57 beside the
+// icons, which wait in their places.
+constexpr Vec3 kTryAgainBoardAt{-0.7f, 0.12f, kBackground};
 constexpr Vec2 kTryAgainBoardSize{1100, 760};
-constexpr Vec3 kTryAgainHomeAt{0.28f, 0.05f, 0};
-constexpr Vec3 kTryAgainResetAt{0.45f, 0.05f, 0};
-constexpr Vec3 kTryAgainMoreAt{0.62f, 0.05f, 0};
+constexpr float kTryAgainButtonsFrom = -0.3f;
+constexpr Vec3 kTryAgainHomeAt{0.28f, kTryAgainButtonsFrom, 0};
+constexpr Vec3 kTryAgainResetAt{0.45f, kTryAgainButtonsFrom, 0};
+constexpr Vec3 kTryAgainMoreAt{0.62f, kTryAgainButtonsFrom, 0};
 constexpr Vec2 kBoardButtonSize{200, 200};
 constexpr Vec3 kDistanceIconAt{0.5f, 0.55f, 0};
 constexpr Vec3 kCoinsIconAt{0.5f, 0.45f, 0};
 constexpr Vec2 kBoardIconSize{90, 90};
-constexpr Vec3 kDistanceTravelledAt{0.57f, 0.57f, 0};
-constexpr Vec3 kCoinsCollectedAt{0.57f, 0.47f, 0};
-constexpr Vec3 kBestDistanceAt{0.57f, 0.36f, 0};
+constexpr float kTryAgainTextsFrom = 1.2f;
+constexpr Vec3 kDistanceTravelledAt{kTryAgainTextsFrom, 0.57f, 0};
+constexpr Vec3 kCoinsCollectedAt{kTryAgainTextsFrom, 0.47f, 0};
+constexpr Vec3 kBestDistanceAt{kTryAgainTextsFrom, 0.36f, 0};
 
 // Pause board.
 constexpr Vec3 kPauseBoardAt{0.265f, 0.2f, kBackground};
@@ -69,6 +78,9 @@ constexpr Vec3 kSaveVideoAt{0.405f, 0.56f, 0};
 constexpr Vec2 kSaveVideoSize{360, 160};
 constexpr Vec3 kSaveCloseAt{0.69f, 0.72f, 0};
 constexpr Vec2 kSaveCloseSize{110, 110};
+constexpr Vec3 kSaveCountdownAt{0.47f, 0.45f, 0};
+constexpr Vec3 kSaveCountAt{0.47f, 0.32f, 0};
+constexpr std::string_view kSaveCountStart = "100";
 
 // Tutorial overlay: the hints slide and fade in place, the OK button slides in from the
 // left to x 0.4; each starts transparent. The track loop sizes them from the screen.
@@ -131,16 +143,25 @@ void buildBoards(velmora::Engine& e, LoopTrackCs& loop) {
   velmora::SceneObject& tryAgain = e.createObject("TryAgainGUI");
   tryAgain.transform().setPosition({0, 0, kTryAgainDepth});
   velmora::Transform* ta = &tryAgain.transform();
-  guiTexture(e, "tryaAgainBoard", ta, kTryAgainBoardAt, kTryAgainBoardSize);
-  guiTexture(e, "TryAgainHome", ta, kTryAgainHomeAt, kBoardButtonSize);
-  guiTexture(e, "TryAgainReset", ta, kTryAgainResetAt, kBoardButtonSize);
-  guiTexture(e, "TryAgainMore", ta, kTryAgainMoreAt, kBoardButtonSize);
+  velmora::GuiTexture& board = guiTexture(e, "tryaAgainBoard", ta, kTryAgainBoardAt, kTryAgainBoardSize);
+  board.color.a = 0;
+  velmora::GuiTexture& home = guiTexture(e, "TryAgainHome", ta, kTryAgainHomeAt, kBoardButtonSize);
+  velmora::GuiTexture& reset = guiTexture(e, "TryAgainReset", ta, kTryAgainResetAt, kBoardButtonSize);
+  velmora::GuiTexture& more = guiTexture(e, "TryAgainMore", ta, kTryAgainMoreAt, kBoardButtonSize);
   guiTexture(e, "distanceTexture", ta, kDistanceIconAt, kBoardIconSize);
   guiTexture(e, "coinsTexture", ta, kCoinsIconAt, kBoardIconSize);
   loop.distanceTravelled = &guiText(e, "distanceTravelled", ta, kDistanceTravelledAt);
   loop.coinsCollected = &guiText(e, "coinsCollected", ta, kCoinsCollectedAt);
   loop.bestDistance = &guiText(e, "bestDistance", ta, kBestDistanceAt);
   loop.TryAgainGUI = &tryAgain;
+  auto& entrance = tryAgain.addComponent<TryAgainTween>();
+  entrance.Btn1 = &home.sceneObject();
+  entrance.Btn2 = &reset.sceneObject();
+  entrance.Btn3 = &more.sceneObject();
+  entrance.Board = &board.sceneObject();
+  entrance.Text1 = &loop.distanceTravelled->sceneObject();
+  entrance.Text2 = &loop.bestDistance->sceneObject();
+  entrance.Text3 = &loop.coinsCollected->sceneObject();
 
   velmora::SceneObject& pause = e.createObject("pauseGUI");
   pause.transform().setPosition({0, 0, kPauseDepth});
@@ -157,6 +178,10 @@ void buildBoards(velmora::Engine& e, LoopTrackCs& loop) {
   guiTexture(e, "saveMeBoard", sa, kSaveMeBoardAt, kSaveMeBoardSize);
   loop.savevideobtn = &guiTexture(e, "savevideobtn", sa, kSaveVideoAt, kSaveVideoSize);
   loop.saveclose = &guiTexture(e, "saveclose", sa, kSaveCloseAt, kSaveCloseSize);
+  saveMe.addComponent<Timer>().MyTime = &guiText(e, "MyTime", sa, kSaveCountdownAt);
+  velmora::GuiText& count = guiText(e, "decrease", sa, kSaveCountAt);
+  count.setText(kSaveCountStart);
+  saveMe.addComponent<forsaveMe>().decrease = &count;
   loop.saveMeGUI = &saveMe;
 
   velmora::SceneObject& lc = e.createObject("LCObj");

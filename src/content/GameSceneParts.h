@@ -35,6 +35,8 @@ void buildBoards(velmora::Engine& e, LoopTrackCs& loop);
 void buildRunDisplay(velmora::Engine& e, SmoothFollowCs& chase);
 
 void buildGameScene(velmora::App& app);
+// The stand-alone pause board of the scene "PauseScreen".
+void buildPauseScreen(velmora::Engine& e);
 void registerRunnerTemplates(velmora::Resources& resources);
 
 }  // namespace gamescene

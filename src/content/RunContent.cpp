@@ -6,4 +6,6 @@
 void registerRunContent(velmora::App& app) {
   gamescene::registerRunnerTemplates(app.resources());
   app.scenes().registerScene("Game", [&app](velmora::Engine&) { gamescene::buildGameScene(app); });
+  // Reached from no screen of the game; kept for the pause screen of its own.
+  app.scenes().registerScene("PauseScreen", gamescene::buildPauseScreen);
 }

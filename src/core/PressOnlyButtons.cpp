@@ -27,7 +27,8 @@ void PressOnlyButtons::pressStage(Vec2 position) {
   if (!e || !e->input().pointerWentDown()) return;
   running_ = true;
   for (PressButtonRow& row : rows_) {
-    if (!row.texture || !row.texture->hitTest(position)) continue;
+    // Only a drawn button takes a press; the hit test alone ignores whether it is drawn.
+    if (!row.texture || !row.texture->shown() || !row.texture->hitTest(position)) continue;
     if (row.condition && !row.condition()) continue;
     if (row.onPress) row.onPress();
   }

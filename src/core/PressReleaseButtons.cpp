@@ -25,8 +25,23 @@ Engine* PressReleaseButtons::engine() const {
   return nullptr;
 }
 
+// The texture's hit test ignores whether it is drawn; a button the screen has hidden (a
+// bought horse's tag, the pause button under the run-end boards) must not act where it is
+// no longer seen.
 bool PressReleaseButtons::hit(const ButtonRow& row, Vec2 position) const {
-  return row.texture && row.texture->hitTest(position) && (!row.condition || row.condition());
+  return row.texture && row.texture->shown() && row.texture->hitTest(position) && (!row.condition || row.condition());
+}
+
+// A hidden button gets its pressed look back at once: a tween of a hidden object waits for
+// it to come back, and there would be one more waiting with every touch.
+void PressReleaseButtons::undoFeedback(GuiTexture& texture) {
+  if (texture.shown()) {
+    tweenScale(texture, {0, 0});
+    return;
+  }
+  texture.engine().tweens().stop(texture.sceneObject());
+  Transform& t = texture.transform();
+  if (const Vec3 s = t.localScale(); s.x != 0 || s.y != 0) t.setLocalScale({0, 0, s.z});
 }
 
 void PressReleaseButtons::tweenScale(GuiTexture& texture, Vec2 scale) {
@@ -57,7 +72,7 @@ void PressReleaseButtons::releaseStage(Vec2 position) {
   for (ButtonRow& row : rows_)
     if (hit(row, position) && row.onRelease) row.onRelease();
   for (ButtonRow& row : rows_)
-    if (row.feedback && row.texture) tweenScale(*row.texture, {0, 0});
+    if (row.feedback && row.texture) undoFeedback(*row.texture);
   running_ = false;
 }
 

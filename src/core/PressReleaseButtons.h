@@ -39,8 +39,8 @@ struct ButtonRow {
 // step with the pointer position (in its own order); the stages are not linked, so a
 // release inside a button acts wherever the press began, and a press that ends outside
 // only shows and undoes the feedback. Every row is tested on its own, in the table's
-// order, against the texture's rectangle as placed and sized; overlapping buttons both
-// act. The table is built once and not changed by its own actions.
+// order, against the texture's rectangle as placed and sized, and only while the texture
+// is drawn; overlapping buttons both act. The table is built once and not changed by its own actions.
 class PressReleaseButtons {
  public:
   static constexpr float kFeedbackTime = 0.1f;
@@ -65,6 +65,7 @@ class PressReleaseButtons {
   Engine* engine() const;
   bool hit(const ButtonRow& row, Vec2 position) const;
   static void tweenScale(GuiTexture& texture, Vec2 scale);
+  static void undoFeedback(GuiTexture& texture);
 
   std::vector<ButtonRow> rows_;
   ClickSound clickSound_;

@@ -127,7 +127,6 @@ class HorseSelectionTween : public velmora::Component, public velmora::WidthSizi
   // First frame (HorseSelectionTweenButtons.cpp).
   void sizeGui();
   void buildButtons();
-  static std::function<bool()> whileShown(const velmora::Ref<velmora::GuiTexture>& texture);
 
   // Browsing, buying and riding.
   void browseForward();
@@ -146,7 +145,7 @@ class HorseSelectionTween : public velmora::Component, public velmora::WidthSizi
   void moveCamera(velmora::Vec3 position, float time);
   void setExtraButtons(bool watchVideoToAddCoins);
   void play(const velmora::AudioClip* clip);
-  void traceBoard(std::string_view board, std::string_view move);
+  void traceBoard(std::string_view board, bool shown);
 
   velmora::PressReleaseButtons buttons_;
 };

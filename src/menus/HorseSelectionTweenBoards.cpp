@@ -24,7 +24,7 @@ constexpr float kTagInX = 0.4f;
 void HorseSelectionTween::selectHorseIN() {
   setExtraButtons(true);
   invoke("Ad_LvlCmplt_RunAction", 2.3f);
-  traceBoard("selection", "in");
+  traceBoard("selection", true);
 
   moveTo(selectHorseBoard.get(), selectHorseBoardPos.x, selectHorseBoardPos.y, 1.4f);
   moveXTo(CoinsTexture.get(), 0.81f, 1.4f);
@@ -49,7 +49,7 @@ void HorseSelectionTween::selectHorseOUT() {
   if (Selectionplay) Selectionplay->color = kUnlockedColour;
   engine().log().info("horse selection: board closed");
   MAkeAllVideoBtnsFalse();
-  traceBoard("selection", "out");
+  traceBoard("selection", false);
 
   moveTo(selectHorseBoard.get(), 0.1832552f, 0.99f, 0.1f);
   for (int card = 1; card <= kHorses; ++card) moveTo(horseCard(card), kCardOutX, kCardY, 0.3f);
@@ -64,7 +64,7 @@ void HorseSelectionTween::selectHorseOUT() {
 // ---- menu board --------------------------------------------------------------------------------
 
 void HorseSelectionTween::menuTweenINFirst() {
-  traceBoard("menu", "in");
+  traceBoard("menu", true);
   moveTo(horseTitle.get(), horseTitlePos.x, horseTitlePos.y - 0.1f, 0.2f);
   moveTo(MenuSetting.get(), MenuSettingPos.x + 0.23f, MenuSettingPos.y + 0.05f, 0.8f);
   moveTo(Menuplay.get(), MenuplayPos.x - 0.4f, MenuplayPos.y - 0.05f, 1);
@@ -72,14 +72,14 @@ void HorseSelectionTween::menuTweenINFirst() {
 
 void HorseSelectionTween::menuTweenIN() {
   MAkeAllVideoBtnsFalse();
-  traceBoard("menu", "in");
+  traceBoard("menu", true);
   moveTo(horseTitle.get(), horseTitlePos.x, horseTitlePos.y - 0.1f, 1.2f);
   moveTo(MenuSetting.get(), MenuSettingPos.x + 0.23f, MenuSettingPos.y + 0.05f, 1.8f);
   moveTo(Menuplay.get(), MenuplayPos.x - 0.4f, MenuplayPos.y - 0.05f, 2);
 }
 
 void HorseSelectionTween::menuTweenOUT() {
-  traceBoard("menu", "out");
+  traceBoard("menu", false);
   moveTo(horseTitle.get(), 0.25f, 2, 0.2f);
   moveTo(MenuSetting.get(), 0.015f, -0.48f, 0.8f);
   moveTo(Menuplay.get(), 0.2f, -0.7f, 1.1f);
@@ -90,7 +90,7 @@ void HorseSelectionTween::menuTweenOUT() {
 void HorseSelectionTween::SettingsTweenIN() {
   setExtraButtons(false);
   MAkeAllVideoBtnsFalse();
-  traceBoard("settings", "in");
+  traceBoard("settings", true);
   moveTo(SettingsBoard.get(), SettingsBoardPos.x, SettingsBoardPos.y, 1.2f);
   moveTo(SettingsHome.get(), SettingsHomePos.x, SettingsHomePos.y + 0.15f, 1.5f);
   moveTo(soundOn.get(), soundOnPos.x, soundOnPos.y + 0.15f, 1.9f);
@@ -98,7 +98,7 @@ void HorseSelectionTween::SettingsTweenIN() {
 
 void HorseSelectionTween::SettingsTweenOUT() {
   setExtraButtons(false);
-  traceBoard("settings", "out");
+  traceBoard("settings", false);
   moveTo(SettingsBoard.get(), 0.19f, 1.1f, 0.8f);
   moveTo(SettingsHome.get(), 0.2599998f, -0.33f, 0.3f);
   moveTo(soundOn.get(), 0.5999999f, -0.33f, 0.6f);
@@ -109,7 +109,7 @@ void HorseSelectionTween::SettingsTweenOUT() {
 void HorseSelectionTween::storeTweenIN() {
   setExtraButtons(false);
   MAkeAllVideoBtnsFalse();
-  traceBoard("store", "in");
+  traceBoard("store", true);
   moveTo(StoreBoard.get(), StoreBoardPos.x - 0.095f, StoreBoardPos.y, 1.2f);
   moveTo(BuyNoAds.get(), BuyNoAdsPos.x - 0.2f, BuyNoAdsPos.y + 0.05f, 1.7f);
   moveTo(BuyHorses.get(), BuyHorsesPos.x + 0.215f, BuyHorsesPos.y + 0.05f, 1.7f);
@@ -122,7 +122,7 @@ void HorseSelectionTween::storeTweenIN() {
 
 void HorseSelectionTween::storeTweenOUT() {
   setExtraButtons(false);
-  traceBoard("store", "out");
+  traceBoard("store", false);
   moveTo(StoreBoard.get(), 0.19f, 1.07f, 0.7f);
   moveTo(BuyNoAds.get(), -0.34f, 0.1200008f, 0.4f);
   moveTo(BuyHorses.get(), 1.31f, 0.1200008f, 0.4f);
@@ -169,7 +169,8 @@ void HorseSelectionTween::play(const velmora::AudioClip* clip) {
   source->play();
 }
 
-void HorseSelectionTween::traceBoard(std::string_view board, std::string_view move) {
+// The run's boards are traced in the same shape: the board's name and whether it comes in.
+void HorseSelectionTween::traceBoard(std::string_view board, bool shown) {
   velmora::Trace& trace = engine().trace();
-  if (trace.enabled()) trace.emit("board", velmora::Json{{"board", board}, {"move", move}});
+  if (trace.enabled()) trace.emit("board", velmora::Json{{"name", board}, {"shown", shown}});
 }

@@ -71,12 +71,6 @@ void HorseSelectionTween::sizeGui() {
   }
 }
 
-// A hidden button (the unlock-all button once everything is unlocked, a bought horse's
-// tag) neither shows a press nor acts.
-std::function<bool()> HorseSelectionTween::whileShown(const velmora::Ref<GuiTexture>& texture) {
-  return [texture] { return texture && texture->sceneObject().activeInHierarchy(); };
-}
-
 void HorseSelectionTween::buildButtons() {
   const PressFeedback click{.clickSound = kClickSound};
   const PressFeedback silent{};
@@ -86,7 +80,6 @@ void HorseSelectionTween::buildButtons() {
   });
   buttons_
       .add({.texture = Menuplay,
-            .condition = whileShown(Menuplay),
             .onPress =
                 [this] {
                   moveCamera(kHorse1Stop, kCameraTravel);
@@ -102,7 +95,6 @@ void HorseSelectionTween::buildButtons() {
                 },
             .feedback = PressFeedback{.clickSound = kPlaySound, .scale = PressFeedback::kLargeScale}})
       .add({.texture = MenuSetting,
-            .condition = whileShown(MenuSetting),
             .onRelease =
                 [this] {
                   engine().log().info("menu MenuSetting");
@@ -110,18 +102,12 @@ void HorseSelectionTween::buildButtons() {
                   SettingsTweenIN();
                 },
             .feedback = click})
-      .add(
-          {.texture = next, .condition = whileShown(next), .onRelease = [this] { browseForward(); }, .feedback = click})
-      .add({.texture = previous,
-            .condition = whileShown(previous),
-            .onRelease = [this] { browseBack(); },
-            .feedback = click})
+      .add({.texture = next, .onRelease = [this] { browseForward(); }, .feedback = click})
+      .add({.texture = previous, .onRelease = [this] { browseBack(); }, .feedback = click})
       .add({.texture = Selectionplay,
-            .condition = whileShown(Selectionplay),
             .onRelease = [this] { ride(); },
             .feedback = PressFeedback{.clickSound = kPlaySound}})
       .add({.texture = SelectionHome,
-            .condition = whileShown(SelectionHome),
             .onPress =
                 [this] {
                   play(MenuRR);
@@ -134,24 +120,17 @@ void HorseSelectionTween::buildButtons() {
                   play(MenuRR);
                 },
             .feedback = click})
-      .add({.texture = BuyHorses,
-            .condition = whileShown(BuyHorses),
-            .onRelease = [this] { purchase(kUnlockAllBulls, "BuyHorses"); },
-            .feedback = silent})
+      .add({.texture = BuyHorses, .onRelease = [this] { purchase(kUnlockAllBulls, "BuyHorses"); }, .feedback = silent})
       .add({.texture = BuyCoinsPack1,
-            .condition = whileShown(BuyCoinsPack1),
             .onRelease = [this] { purchase(kCoinPack1, "Buy100000Coins"); },
             .feedback = silent})
       .add({.texture = BuyCoinsPack2,
-            .condition = whileShown(BuyCoinsPack2),
             .onRelease = [this] { purchase(kCoinPack2, "Buy200000Coins"); },
             .feedback = silent})
       .add({.texture = BuyCoinsPack3,
-            .condition = whileShown(BuyCoinsPack3),
             .onRelease = [this] { purchase(kCoinPack3, "Buy400000Coins"); },
             .feedback = silent})
       .add({.texture = SettingsHome,
-            .condition = whileShown(SettingsHome),
             .onPress = [this] { play(MenuRR); },
             .onRelease =
                 [this] {
@@ -162,7 +141,6 @@ void HorseSelectionTween::buildButtons() {
             .feedback = click});
   // Tag 0 is horse 1's, which is never bought.
   for (int horse = 2; horse <= kHorses; ++horse)
-    buttons_.add({.texture = CharCost[static_cast<size_t>(horse - 1)],
-                  .condition = whileShown(CharCost[static_cast<size_t>(horse - 1)]),
-                  .onRelease = [this, horse] { buyHorse(horse); }});
+    buttons_.add(
+        {.texture = CharCost[static_cast<size_t>(horse - 1)], .onRelease = [this, horse] { buyHorse(horse); }});
 }

@@ -125,6 +125,7 @@ void LoopTrackCs::start() {
   for (velmora::GuiText* text : {bestDistance.get(), coinsCollected.get(), distanceTravelled.get()})
     if (text) text->fontSize = fontSize;
   if (LCObj) LCObj->setActive(false);
+  buildButtons();
 }
 
 void LoopTrackCs::findBoards() {
@@ -256,20 +257,6 @@ void LoopTrackCs::tryAgainSoun() {
   source->loop = false;
   source->play();
 }
-
-// The in-run boards' button tables come with the boards' own behaviour.
-void LoopTrackCs::buttonClickFunDown(Vec2) {}
-void LoopTrackCs::buttonClickFun(Vec2) {}
-
-void LoopTrackCs::PlayerDisable() { engine().log().info("tutorial: PlayerDisable"); }
-void LoopTrackCs::PlayerAnimatorDisable() { engine().log().info("tutorial: PlayerAnimatorDisable"); }
-void LoopTrackCs::PlayerEnable() { engine().log().info("tutorial: PlayerEnable"); }
-void LoopTrackCs::StartTutorial() { engine().log().info("tutorial: StartTutorial"); }
-void LoopTrackCs::moveComplete() { engine().log().info("tutorial: moveComplete"); }
-void LoopTrackCs::moveComplete2() { engine().log().info("tutorial: moveComplete2"); }
-void LoopTrackCs::moveComplete3() { engine().log().info("tutorial: moveComplete3"); }
-void LoopTrackCs::moveComplete4() { engine().log().info("tutorial: moveComplete4"); }
-void LoopTrackCs::ShowAd() { engine().log().info("tutorial: ShowAd"); }
 
 void LoopTrackCs::ResetObstacles(SceneObject& obsGroup) {
   for (velmora::Transform* child : obsGroup.transform().children()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PressReleaseButtons.h"
 #include "core/WidthSizing.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 class AudioSource;
@@ -20,6 +22,8 @@ struct AudioClip;
 struct Material;
 }  // namespace velmora
 
+class PlyerMStright;
+
 // The game scene's set-up and endless track loop: creates the runner from the chosen
 // horse, leap-frogs the two track segments ahead of it with their themes, and owns the
 // in-run boards and the tutorial overlay.
@@ -30,6 +34,10 @@ class LoopTrackCs : public velmora::Component, public velmora::WidthSizing {
   static velmora::Ref<velmora::Transform> Aj;    // the rider "QZ" inside the runner
   // True until the first game scene after launch has started; outlives scene reloads.
   static bool isStart;
+
+  // Where the try-again board's root puts it: on screen, or far off to the side.
+  static constexpr velmora::Vec3 kTryAgainShown{0, 0, 50};
+  static constexpr velmora::Vec3 kTryAgainAside{100, 0, 50};
 
   // Track and themes.
   std::array<velmora::Ref<velmora::SceneObject>, 2> TrackGroup2{};
@@ -118,6 +126,14 @@ class LoopTrackCs : public velmora::Component, public velmora::WidthSizing {
   void buttonClickFunDown(velmora::Vec2 position);
   void buttonClickFun(velmora::Vec2 position);
 
+  // The save-me bought with a rewarded video: the runner goes back on the track, a key
+  // is spent. `death` is the runner's death the video was asked for; the run goes on
+  // once for it, however often the reward comes, and not at all once the board has been
+  // declined or a later death has come.
+  void SaveMeRewarded(int death);
+  // Shows or hides the run's pause button (hidden, it takes no press either).
+  void showPauseButton(bool shown);
+
   // Tutorial steps, started by the set-up and chained by tweens and delayed calls.
   void PlayerDisable();
   void PlayerAnimatorDisable();
@@ -137,9 +153,30 @@ class LoopTrackCs : public velmora::Component, public velmora::WidthSizing {
 
  private:
   void findBoards();
+  void buildButtons();
+  bool boardUp(const velmora::Ref<velmora::SceneObject>& board) const;
+  bool playing() const;
+  void askSaveMeVideo();
+  void declineSaveMe();
+  void pauseGame();
+  void resumeGame();
+  void leaveTo(std::string_view scene);
+  void openMoreGames();
+  void clickSound();
+  void fadeHint(velmora::GuiTexture* hint, float alpha, float time, float delay = 0);
+  void moveHint(velmora::GuiTexture* hint, std::string_view axis, float to, float time, float delay,
+                std::string_view then);
+  void showRunButtons(bool shown);
+  void setRiderAnimator(bool enabled);
+  PlyerMStright* runnerController() const;
   void sizeTutorial();
   void createRunner();
   void placeSegments();
   void speedUpRunner();
   velmora::AudioSource* audioSource() const;
+
+  // The press stage's buttons and the release stage's, each in its own order.
+  velmora::PressReleaseButtons pressButtons_;
+  velmora::PressReleaseButtons releaseButtons_;
+  int savedDeath_ = 0;  // the last death a save-me video continued
 };

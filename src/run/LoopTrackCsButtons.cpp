@@ -60,26 +60,14 @@ void LoopTrackCs::buildButtons() {
   auto whenPlaying = [this] { return playing(); };
   auto whenTryAgain = [this] { return boardUp(TryAgainGUI); };
   auto whenPaused = [this] { return boardUp(pauseGUI); };
-  // The texture hit-tests whether it is drawn or not: a button the run has hidden (the
-  // pause button under the run-end boards and during the tutorial, the OK button once
-  // pressed) must not act where it is no longer seen.
-  auto shown = [](const velmora::Ref<velmora::GuiTexture>& b) {
-    return b && b->enabled() && b->sceneObject().activeInHierarchy();
-  };
-  auto onItsBoard = [](const velmora::Ref<velmora::GuiTexture>& b) {
-    return b && b->sceneObject().activeInHierarchy();
-  };
   auto playSound = [](int sound) {
     if (BGSoundManager::instance) BGSoundManager::instance->PlaySound(sound);
   };
   pressButtons_.setClickSound(playSound);
 
-  pressButtons_
-      .add({.texture = pauseButton,
-            .condition = [this, whenPlaying, shown] { return whenPlaying() && shown(pauseButton); },
-            .feedback = feedback})
+  pressButtons_.add({.texture = pauseButton, .condition = whenPlaying, .feedback = feedback})
       .add({.texture = helpokBtn,
-            .condition = [this, whenPlaying, shown] { return whenPlaying() && shown(helpokBtn); },
+            .condition = whenPlaying,
             .onPress =
                 [this] {
                   clickSound();
@@ -91,12 +79,9 @@ void LoopTrackCs::buildButtons() {
       .add({.texture = TryAgainReset, .condition = whenTryAgain, .feedback = feedback})
       .add({.texture = pauseHome, .condition = whenPaused, .feedback = feedback})
       .add({.texture = pauseReset, .condition = whenPaused, .feedback = feedback})
-      .add({.texture = saveclose,
-            .condition = [this, onItsBoard] { return onItsBoard(saveclose); },
-            .onPress = [this] { declineSaveMe(); }})
+      .add({.texture = saveclose, .onPress = [this] { declineSaveMe(); }})
       .add({.texture = savevideobtn,
-            .condition = [this,
-                          onItsBoard] { return onItsBoard(savevideobtn) && GoogleAdMobController_Single::instance; },
+            .condition = [] { return static_cast<bool>(GoogleAdMobController_Single::instance); },
             .onPress = [this] { askSaveMeVideo(); }})
       .add({.texture = TryAgainMore, .condition = whenTryAgain, .onPress = [this] { openMoreGames(); }});
 
@@ -109,14 +94,16 @@ void LoopTrackCs::buildButtons() {
                 [this] {
                   engine().log().info("try again: home");
                   leaveTo(kMenuScene);
-                }})
+                },
+            .feedback = feedback})
       .add({.texture = TryAgainReset,
             .condition = whenTryAgain,
             .onRelease =
                 [this] {
                   engine().log().info("try again: restart");
                   leaveTo(kGameScene);
-                }})
+                },
+            .feedback = feedback})
       .add({.texture = pauseHome,
             .condition = whenPaused,
             .onRelease =
@@ -125,11 +112,14 @@ void LoopTrackCs::buildButtons() {
                   clickSound();
                   engine().log().info("pause: home");
                   leaveTo(kMenuScene);
-                }})
-      .add({.texture = pauseReset, .condition = whenPaused, .onRelease = [this] { resumeGame(); }})
+                },
+            .feedback = feedback})
+      .add(
+          {.texture = pauseReset, .condition = whenPaused, .onRelease = [this] { resumeGame(); }, .feedback = feedback})
       .add({.texture = pauseButton,
-            .condition = [this, whenPlaying, shown] { return whenPlaying() && shown(pauseButton); },
-            .onRelease = [this] { pauseGame(); }})
+            .condition = whenPlaying,
+            .onRelease = [this] { pauseGame(); },
+            .feedback = feedback})
       .add({.texture = pauseMore, .condition = whenPaused, .onRelease = [this] {
               app().services().device.openUrl(std::string(kStoreSearch));
               engine().log().info("pause: more games");
@@ -138,28 +128,9 @@ void LoopTrackCs::buildButtons() {
 
 void LoopTrackCs::buttonClickFunDown(velmora::Vec2 position) { pressButtons_.pressStage(position); }
 
-void LoopTrackCs::buttonClickFun(velmora::Vec2 position) {
-  releaseButtons_.releaseStage(position);
-  if (!engine().input().pointerWentUp()) return;
-  // Every release gives the pressed look back. A button whose board has gone is put back
-  // at once and its press let go: a tween of a hidden object waits for it to come back,
-  // and there would be one more waiting with every touch of the run.
-  for (velmora::GuiTexture* b :
-       {TryAgainHome.get(), TryAgainReset.get(), pauseHome.get(), pauseReset.get(), pauseButton.get()}) {
-    if (!b) continue;
-    velmora::Transform& t = b->transform();
-    if (b->sceneObject().activeInHierarchy()) {
-      engine().tweens().scaleTo(*b, {{"x", 0.0f},
-                                     {"y", 0.0f},
-                                     {"time", velmora::PressReleaseButtons::kFeedbackTime},
-                                     {"delay", 0.0f},
-                                     {"easetype", velmora::PressReleaseButtons::kFeedbackEase}});
-    } else {
-      engine().tweens().stop(b->sceneObject());
-      if (const velmora::Vec3 s = t.localScale(); s.x != 0 || s.y != 0) t.setLocalScale({0, 0, s.z});
-    }
-  }
-}
+// The release table carries the same feedback as the press table, so that every release
+// gives the pressed buttons their look back, wherever it happened.
+void LoopTrackCs::buttonClickFun(velmora::Vec2 position) { releaseButtons_.releaseStage(position); }
 
 // ---- pause ----------------------------------------------------------------------------------
 

@@ -5,7 +5,6 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiText.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/StaticResets.h"
 #include "platform/engine/TweenService.h"
@@ -22,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 using velmora::Vec2;
@@ -323,6 +321,7 @@ velmora::Routine PlyerMStright::magnetDelay() {
 void PlyerMStright::Fall() {
   // A dying runner still slides through volumes; the first death is the one that counts.
   if (StopRun) return;
+  ++deaths_;
   SmoothFollowCs* chase = SmoothFollowCs::mee.get();
   if (chase) chase->PlayAreaCheck();
   if (LoopTrackCs::mee) LoopTrackCs::mee->tryAgainSoun();
@@ -365,20 +364,3 @@ void PlyerMStright::restoreCartPos() {
 }
 
 void PlyerMStright::stopGameTesting() { GameTesting = false; }
-
-void PlyerMStright::levelFailPopup() { engine().log().info("run end step: levelFailPopup"); }
-void PlyerMStright::notClickedSaveMe() { engine().log().info("run end step: notClickedSaveMe"); }
-void PlyerMStright::Ad_LeveFail_RunAction() { engine().log().info("run end step: Ad_LeveFail_RunAction"); }
-void PlyerMStright::ScorePushing() { engine().log().info("run end step: ScorePushing"); }
-
-void PlyerMStright::AddMoreCoins() {
-  velmora::PrefsStore& prefs = app().prefs();
-  totalcoinsThere = prefs.getInt(GameEnums::totalCoinsNSR);
-  // A balance past half the integer range stays at the largest one instead of wrapping.
-  const long long doubled = 2LL * totalcoinsThere;
-  prefs.setInt(GameEnums::totalCoinsNSR,
-               static_cast<int>(std::clamp<long long>(doubled, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max())));
-  if (LoopTrackCs::mee && LoopTrackCs::mee->coinsCollected)
-    LoopTrackCs::mee->coinsCollected->setNumber(prefs.getInt(GameEnums::totalCoinsNSR));
-}

@@ -76,7 +76,9 @@ class PlyerMStright : public velmora::Component {
   void restoreCartPos();
   void stopGameTesting();
 
-  // Run-end steps.
+  // Run-end steps. The run is recorded (best distance, coin balance, the try-again
+  // board's texts) when the save-me board comes up without a key and when the save-me
+  // is declined; each of the run's coins goes into the balance once, however often.
   void levelFailPopup();
   void notClickedSaveMe();
   void Ad_LeveFail_RunAction();
@@ -89,6 +91,8 @@ class PlyerMStright : public velmora::Component {
   velmora::Routine magnetDelay();
 
   velmora::Rigidbody* body() const;
+  // Deaths of this run so far; the save-me bought for one continues that one only.
+  int deaths() const { return deaths_; }
 
   VELMORA_CALLABLE_METHODS()
 
@@ -99,7 +103,10 @@ class PlyerMStright : public velmora::Component {
   void checkFallOffTrack();
   void clearAnimatorFlags();
   velmora::Transform* steeredModel() const;
+  void recordRun();
 
   velmora::Ref<velmora::Rigidbody> body_;
   velmora::Ref<velmora::AudioSource> audio_;
+  int deaths_ = 0;
+  int coinsRecorded_ = 0;  // of the run's coins, those already in the balance
 };

@@ -123,7 +123,8 @@ void SmoothFollowCs::showDistance() {
 }
 
 void SmoothFollowCs::testingCamPosFun(Vec2 position) {
-  if (changePosition && !horseDead && changePosition->hitTest(position)) {
+  // A camera button hidden by the tutorial takes no press.
+  if (changePosition && changePosition->shown() && !horseDead && changePosition->hitTest(position)) {
     if (changeCamPosition == 2) {
       onlyTopView = false;
       changeCamPosition = 1;
@@ -134,7 +135,7 @@ void SmoothFollowCs::testingCamPosFun(Vec2 position) {
       rotateCamera(kSideViewAngles, "easeInOutQuint");
     }
   }
-  if (changeTopPosition && changeTopPosition->hitTest(position)) {
+  if (changeTopPosition && changeTopPosition->shown() && changeTopPosition->hitTest(position)) {
     if (changeCamPosition2 == 2) {
       changeCamPosition2 = 1;
       rotateCamera(kLowTopViewAngles, "easeInOutCirc");

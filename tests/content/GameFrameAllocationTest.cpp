@@ -3,7 +3,9 @@
 #include "platform/engine/AllocationCounter.h"
 
 #include "content/RunContent.h"
+#include "core/GameEnums.h"
 #include "platform/app/App.h"
+#include "platform/prefs/PrefsStore.h"
 #include "run/LoopTrackCs.h"
 #include "run/PlyerMStright.h"
 
@@ -11,23 +13,36 @@
 
 namespace {
 
-TEST(GameFrame, ARunningFrameAllocatesNothing) {
+struct GameFrame : ::testing::Test {
   velmora::App app;
-  registerRunContent(app);
-  app.scenes().loadScene("Game");
-  app.step();
-  // The first two seconds bring the opening view's turn, the coins finding their rider
-  // and the obstacles finding the runner; after that the run is in its steady state.
-  app.runFor(2.2);
-  ASSERT_FALSE(PlyerMStright::mee->StopRun);
-  size_t allocations = 0;
-  {
-    velmora::testing::AllocationCounter counter;
-    app.runFrames(60);
-    allocations = counter.count();
+  void SetUp() override {
+    registerRunContent(app);
+    app.prefs().setString(GameEnums::IsAppStart, "false");  // the tutorial seen before
+    app.scenes().loadScene("Game");
+    app.step();
+    // The first two seconds bring the opening view's turn, the coins finding their rider
+    // and the obstacles finding the runner; after that the run is in its steady state.
+    app.runFor(2.2);
   }
+  size_t allocationsOver(int frames) {
+    velmora::testing::AllocationCounter counter;
+    app.runFrames(frames);
+    return counter.count();
+  }
+};
+
+TEST_F(GameFrame, ARunningFrameAllocatesNothing) {
+  ASSERT_FALSE(PlyerMStright::mee->StopRun);
+  EXPECT_EQ(allocationsOver(60), 0u);
   EXPECT_FALSE(PlyerMStright::mee->StopRun);
-  EXPECT_EQ(allocations, 0u);
+}
+
+// The save-me board's two countdowns rewrite their texts every frame.
+TEST_F(GameFrame, AFrameOfTheSaveMeBoardAllocatesNothing) {
+  PlyerMStright::mee->Fall();
+  app.runFor(1);
+  ASSERT_TRUE(LoopTrackCs::mee->saveMeGUI->activeSelf());
+  EXPECT_EQ(allocationsOver(60), 0u);
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
+#include "content/LoadingContent.h"
 #include "content/RunContent.h"
 #include "content/RunLayout.h"
 #include "content/TrackPieces.h"
+#include "core/GameEnums.h"
+#include "menus/Loading.h"
+#include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/GuiText.h"
 #include "platform/engine/GuiTexture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/ServiceSandboxes.h"
 #include "run/Gui_PlayArea.h"
 #include "run/LoopTrackCs.h"
 #include "run/MovingObstacle.h"
@@ -17,6 +24,7 @@
 #include "run/PlyerMStright.h"
 #include "run/SmoothFollowCs.h"
 #include "run/jumpingObject.h"
+#include "social/GSConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +41,8 @@ struct GameSceneTest : ::testing::Test {
   void SetUp() override {
     app.trace().keepInMemory(true);
     registerRunContent(app);
+    // A returning player: the tutorial was seen on an earlier launch.
+    app.prefs().setString(GameEnums::IsAppStart, "false");
   }
   void load() {
     app.scenes().loadScene("Game");
@@ -40,12 +50,6 @@ struct GameSceneTest : ::testing::Test {
   }
   PlyerMStright& runner() { return *PlyerMStright::mee; }
   LoopTrackCs& loop() { return *LoopTrackCs::mee; }
-  size_t logged(std::string_view text) {
-    size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("log"))
-      if (e.value("text", std::string()) == text) ++n;
-    return n;
-  }
   void clearTrack() {
     for (Tracks* t : {&loop().track1, &loop().track2})
       for (auto& theme : t->themes) theme->setActive(false);
@@ -137,9 +141,11 @@ class ButtonLayout : public GameSceneTest, public ::testing::WithParamInterface<
 TEST_P(ButtonLayout, NoTwoButtonsOverlap) {
   app.screen().setSize(GetParam(), 1080);
   load();
-  // The tutorial's OK button as it ends its slide.
+  // The tutorial's OK button as it ends its slide, the try-again board once it is in.
   Vec3 ok = loop().helpokBtn->transform().position();
   loop().helpokBtn->transform().setPosition({0.4f, ok.y, ok.z});
+  loop().TryAgainGUI->setActive(true);
+  app.runFor(1.5);
   struct Button {
     const char* name;
     velmora::GuiTexture* texture;
@@ -157,6 +163,7 @@ TEST_P(ButtonLayout, NoTwoButtonsOverlap) {
     ASSERT_NE(b.texture, nullptr) << b.name;
     const velmora::Rect r = b.texture->screenRect();
     EXPECT_GE(r.xMin(), 0) << b.name;
+    EXPECT_GE(r.yMin(), 0) << b.name;
     EXPECT_LE(r.xMax(), GetParam()) << b.name;
     EXPECT_LE(r.yMax(), 1080) << b.name;
   }
@@ -167,6 +174,30 @@ TEST_P(ButtonLayout, NoTwoButtonsOverlap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ButtonLayout, ::testing::Values(1920, 2400));
+
+class PauseScreenLayout : public GameSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PauseScreenLayout, NoTwoButtonsOverlap) {
+  app.screen().setSize(GetParam(), 1080);
+  app.scenes().loadScene("PauseScreen");
+  app.runFrames(2);
+  std::vector<velmora::GuiTexture*> buttons;
+  for (const char* name : {"reset", "mute", "home", "Tgame", "closebutton"}) {
+    velmora::SceneObject* o = app.find(name);
+    ASSERT_NE(o, nullptr) << name;
+    buttons.push_back(o->getComponent<velmora::GuiTexture>());
+    const velmora::Rect r = buttons.back()->screenRect();
+    EXPECT_GE(r.xMin(), 0) << name;
+    EXPECT_LE(r.xMax(), GetParam()) << name;
+    EXPECT_LE(r.yMax(), 1080) << name;
+  }
+  for (size_t i = 0; i < buttons.size(); ++i)
+    for (size_t j = i + 1; j < buttons.size(); ++j)
+      EXPECT_FALSE(buttons[i]->screenRect().overlaps(buttons[j]->screenRect()))
+          << buttons[i]->name() << " and " << buttons[j]->name();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PauseScreenLayout, ::testing::Values(1920, 2400));
 
 // ---- what the runner meets ----------------------------------------------------------------
 
@@ -256,7 +287,8 @@ TEST_F(GameSceneTest, TheRiversOuterLanesEndInTheChasm) {
   EXPECT_TRUE(runner().StopRun);
   app.step();
   EXPECT_LT(runner().transform().position().y, -100);
-  EXPECT_EQ(logged("run end step: levelFailPopup"), 1u);
+  EXPECT_EQ(runner().deaths(), 1);
+  EXPECT_TRUE(loop().saveMeGUI->activeSelf());
 }
 
 TEST_F(GameSceneTest, TheCausewayCarriesTheRunnerOverTheChasm) {
@@ -390,9 +422,130 @@ TEST_F(GameSceneTest, AMinuteOfPlayPlacesSegmentsSpeedsUpCollectsCoinsAndEndsInA
   EXPECT_GT(Gui_PlayArea::gui->Coins, 10);
   EXPECT_GT(rider.jumps, 0);
   EXPECT_GE(deaths, 1);
-  EXPECT_GE(logged("run end step: levelFailPopup"), 1u);
-  EXPECT_EQ(logged("run end step: levelFailPopup"), static_cast<size_t>(deaths) + (runner().StopRun ? 1 : 0));
+  EXPECT_EQ(runner().deaths(), deaths + (runner().StopRun ? 1 : 0));
   EXPECT_GT(SmoothFollowCs::mee->distanceTraveled, 150);
+}
+
+// ---- a run from its start to the next one ------------------------------------------------
+
+// A first-time player's run: the tutorial, a long ride, coins, a death bought back with a
+// rewarded video, a second death declined, and a new run through the loading scene.
+class WholeRun : public GameSceneTest {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    registerLoadingContent(app);
+    app.prefs().deleteKey(GameEnums::IsAppStart);  // first launch after installation
+    app.prefs().setInt(GameEnums::keysNumber, 1);
+    app.prefs().setInt(GameEnums::totalCoinsNSR, 1000);
+    app.prefs().setInt(GameEnums::bestDistanceNSR, 100);
+    GSConfig::LeaderBoardID = "coin-board";
+    GSConfig::ACH_1 = "ach-1";
+    GSConfig::ACH_2 = "ach-2";
+    GSConfig::ACH_3 = "ach-3";
+    GSConfig::ACH_4 = "ach-4";
+    GSConfig::ACH_5 = "ach-5";
+    app.sandboxes().games().setSignedIn(true);
+    auto& ads = app.createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
+    ads._rewarded_VideoAd_ID = "unit-rewarded";
+  }
+  velmora::Transform& root() { return *loop().Player; }
+  velmora::SceneObject& ahead(const char* tag, float by, Vec3 size = {8, 8, 4}) {
+    velmora::SceneObject& o = app.createObject(tag);
+    o.setTag(tag);
+    const Vec3 at = runner().myplayer->transform().position();
+    o.transform().setPosition({at.x, at.y, at.z + by});
+    o.addComponent<velmora::BoxCollider>(size).setIsTrigger(true);
+    return o;
+  }
+  void tap(const velmora::GuiTexture& t) {
+    app.input().script().tap(t.screenRect().center());
+    app.step();
+  }
+  void runUntilDead() {
+    for (int i = 0; i < 240 && !runner().StopRun; ++i) app.step();
+    ASSERT_TRUE(runner().StopRun);
+    app.step();  // the save-me board comes the frame after
+    ASSERT_TRUE(loop().saveMeGUI->activeSelf());
+  }
+};
+
+TEST_F(WholeRun, DiesBuysASaveMeDiesAgainDeclinesAndStartsANewRun) {
+  load();
+  while (loop().h1Count < 7) app.step();
+  app.runFor(1.2);  // the OK button is in
+  tap(*loop().helpokBtn);
+  app.runFor(0.3);
+  ASSERT_TRUE(runner().enabled());
+
+  // A long ride on bare track, shortened: hops shorter than a segment, so that the loop
+  // keeps a segment under the runner; then the camera catches up with the distance.
+  loop().MinRandomRange = 5;
+  loop().MaxRandomRange = 6;
+  loop().totalTracks = 6;
+  clearTrack();
+  for (int hop = 0; hop < 33; ++hop) {
+    const Vec3 p = root().position();
+    root().setPosition({p.x, p.y, p.z + 4000});
+    app.runFrames(2);
+  }
+  app.runFor(2);
+  ASSERT_FALSE(runner().StopRun);
+  ASSERT_GT(SmoothFollowCs::mee->distanceTraveled, 5000);
+
+  for (float by : {40.0f, 55.0f, 70.0f}) ahead("Coin", by, {3, 3, 3});
+  app.runFor(1);
+  ASSERT_EQ(Gui_PlayArea::gui->Coins, 3);
+
+  // First death, with a key: the board waits for the player.
+  ahead("Obstacle", 30);
+  runUntilDead();
+  EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), 1000);
+  app.runFor(0.6);
+  tap(*loop().savevideobtn);
+  app.runFor(1.2);  // the sandbox video, with its reward
+  ASSERT_FALSE(loop().saveMeGUI->activeSelf());
+  ASSERT_FALSE(runner().StopRun);
+  EXPECT_EQ(app.prefs().getInt(GameEnums::keysNumber), 0);
+
+  app.runFor(3.5);  // past the hazard of the first death while still protected
+  ASSERT_FALSE(runner().StopRun);
+  for (float by : {40.0f, 55.0f}) ahead("Coin", by, {3, 3, 3});
+  app.runFor(1);
+  ASSERT_EQ(Gui_PlayArea::gui->Coins, 5);
+
+  // Second death, without a key: recorded at once, and not again on the decline.
+  ahead("Obstacle", 30);
+  runUntilDead();
+  const int distance = SmoothFollowCs::mee->distanceTraveled;
+  EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), 1005);
+  tap(*loop().saveclose);
+  app.runFor(0.2);
+  EXPECT_EQ(app.prefs().getInt(GameEnums::bestDistanceNSR), distance);
+  EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), 1005) << "each coin counted once";
+  const auto& scores = app.sandboxes().games().submittedScores();
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0].leaderboardId, "coin-board");
+  EXPECT_EQ(scores[0].score, 1005);
+  EXPECT_EQ(app.sandboxes().games().unlockedAchievements(), (std::vector<std::string>{"ach-1", "ach-2"}));
+  EXPECT_EQ(loop().coinsCollected->text(), "1005");
+
+  // Try again: through the loading scene into a new run at the second start point.
+  app.runFor(1.5);
+  tap(*loop().TryAgainReset);
+  EXPECT_EQ(app.scenes().activeSceneName(), Loading::kSceneName);
+  EXPECT_EQ(Loading::levelName, "Game");
+  for (int i = 0; i < 90 && app.scenes().activeSceneName() != "Game"; ++i) app.step();
+  ASSERT_EQ(app.scenes().activeSceneName(), "Game");
+  app.step();  // the new run's set-up
+  EXPECT_FLOAT_EQ(root().position().z, runlayout::kPlayerPos2.z);
+  app.step();
+  EXPECT_FALSE(loop().isInvoking("PlayerDisable"));
+  EXPECT_FALSE(loop().isInvoking("StartTutorial"));
+  EXPECT_EQ(PlyerMStright::totalKeysNSR, 0);
+  app.runFor(1);
+  EXPECT_TRUE(runner().enabled());
+  EXPECT_GT(root().position().z, runlayout::kPlayerPos2.z + 60);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "content/RunContent.h"
+#include "core/GameEnums.h"
+#include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/GuiTexture.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/ServiceSandboxes.h"
 #include "run/Gui_PlayArea.h"
 #include "run/LoopTrackCs.h"
 #include "run/PlyerMStright.h"
@@ -24,17 +28,29 @@ namespace gametest {
 using velmora::Vec2;
 using velmora::Vec3;
 
-// The game scene as a player gets it, with the trace kept for the test to read. The
-// runner starts on the first segment's clear run-in, so for its first 500 units nothing
-// but what a test puts there lies in its way.
+// The deployment settings the run reads.
+inline constexpr std::string_view kStoreHost = "apps.store.example.test";
+inline velmora::AppConfig runConfig() {
+  velmora::AppConfig c;
+  c.settings.set("store.webHost", std::string(kStoreHost));
+  return c;
+}
+
+// The game scene as a returning player gets it (the tutorial seen on an earlier launch),
+// with the trace kept for the test to read. The runner starts on the first segment's
+// clear run-in, so for its first 500 units nothing but what a test puts there lies in its
+// way. Tests of the tutorial call firstInstall() before loading.
 class GameScene : public ::testing::Test {
  protected:
-  velmora::App app;
+  velmora::App app{runConfig()};
 
   void SetUp() override {
     app.trace().keepInMemory(true);
     registerRunContent(app);
+    app.prefs().setString(GameEnums::IsAppStart, "false");
   }
+
+  void firstInstall() { app.prefs().deleteKey(GameEnums::IsAppStart); }
 
   // Loads "Game" and runs `frames` frames of it: the first sets the scene up and creates
   // the runner, the second is the runner's first.
@@ -86,10 +102,52 @@ class GameScene : public ::testing::Test {
     app.step();
   }
 
+  // A finger down on a texture in one frame, up in the next; a tap is both in one frame.
+  void press(const velmora::GuiTexture& t) {
+    app.input().script().press(t.screenRect().center());
+    app.step();
+  }
+  void release(const velmora::GuiTexture& t) {
+    app.input().script().release(t.screenRect().center());
+    app.step();
+  }
+  void click(const velmora::GuiTexture& t) {
+    press(t);
+    release(t);
+  }
+
+  // Runs the runner into a hazard just ahead, which then goes; returns when the save-me
+  // board has come up, the frame after the death.
+  void die() {
+    velmora::SceneObject& hazard = volumeAhead("ObstacleNew", 20);
+    for (int i = 0; i < 120 && !runner().StopRun; ++i) app.step();
+    ASSERT_TRUE(runner().StopRun);
+    app.destroy(hazard);
+    app.step();
+  }
+
+  // The ad controller the launch scene leaves behind, with a rewarded video loaded.
+  // Sandbox timings: a load answers 0.5 s after its request, a shown video closes 1 s
+  // after its show, with the reward just before or just after the close.
+  static constexpr double kVideo = 1.2;
+  GoogleAdMobController_Single& addAdController() {
+    auto& ads = app.createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
+    ads._rewarded_VideoAd_ID = "unit-rewarded";
+    ads.interstitialAd_ID = "unit-interstitial";
+    return ads;
+  }
+  velmora::SandboxAdsSdk& adsSdk() { return app.sandboxes().ads(); }
+
   size_t logged(std::string_view text) {
     size_t n = 0;
     for (const auto& e : app.trace().eventsOf("log"))
       if (e.value("text", std::string()) == text) ++n;
+    return n;
+  }
+  size_t adShows(std::string_view kind) {
+    size_t n = 0;
+    for (const auto& e : app.trace().eventsOf("ads"))
+      if (e.value("call", std::string()) == "show" && e.value("kind", std::string()) == kind) ++n;
     return n;
   }
   size_t sounds(std::string_view clip, std::string_view mode) {

@@ -9,8 +9,6 @@
 #include "platform/physics/SphereCollider.h"
 #include "run/cointRotation.h"
 
-#include <climits>
-
 namespace gametest {
 namespace {
 
@@ -186,7 +184,8 @@ TEST_F(Runner, AFallStopsTheRunOnceAndSchedulesTheLevelFailStepOnce) {
   EXPECT_EQ(sounds("tryagain", "play"), 1u);
   runner().Fall();  // a further contact of the dying runner
   app.runFor(1);
-  EXPECT_EQ(logged("run end step: levelFailPopup"), 1u);
+  EXPECT_EQ(runner().deaths(), 1);
+  EXPECT_TRUE(loop().saveMeGUI->activeSelf());
   // The dying slide: 20 back from where the contact came, within the last step.
   EXPECT_NEAR(root().position().z, before - 20 + 0.9f, 1.0f);
   EXPECT_EQ(sounds("tryagain", "play"), 1u);
@@ -202,7 +201,7 @@ TEST_F(Runner, TheCrateWallStopsTheRunnerWithTheFallSound) {
   EXPECT_TRUE(runner().StopRun);
   EXPECT_LT(root().position().z, at.z + 30);
   EXPECT_EQ(sounds("fall", "play"), 1u);
-  EXPECT_EQ(logged("run end step: levelFailPopup"), 1u);
+  EXPECT_TRUE(loop().saveMeGUI->activeSelf());
 }
 
 TEST_F(Runner, PickupsCountOnce) {
@@ -378,26 +377,6 @@ TEST_F(Runner, ASaveMeDuringTheDyingSlideIsNotUndoneByIt) {
   runner().PlayerVelocity = 0;
   app.runFor(0.6);
   EXPECT_NEAR(root().position().z, z - 240, 1);
-}
-
-TEST_F(Runner, AddMoreCoinsDoublesTheBalanceAndShowsIt) {
-  app.prefs().setInt(GameEnums::totalCoinsNSR, 1250);
-  load();
-  runner().AddMoreCoins();
-  EXPECT_EQ(runner().totalcoinsThere, 1250);
-  EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), 2500);
-  EXPECT_EQ(loop().coinsCollected->text(), "2500");
-  app.prefs().setInt(GameEnums::totalCoinsNSR, INT_MAX / 2 + 10);
-  runner().AddMoreCoins();
-  EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), INT_MAX);
-}
-
-TEST_F(Runner, TheRunEndStepsAreCallableByName) {
-  load();
-  for (const char* step : {"levelFailPopup", "notClickedSaveMe", "Ad_LeveFail_RunAction", "ScorePushing"}) {
-    EXPECT_TRUE(runner().callByName(step)) << step;
-    EXPECT_EQ(logged(std::string("run end step: ") + step), 1u);
-  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneObject.h"
 
 #include <memory>
 
@@ -40,6 +41,8 @@ class GuiTexture : public Component {
   Rect screenRect() const;
   // Half-open: xMin <= x < xMax and yMin <= y < yMax.
   bool hitTest(Vec2 screenPoint) const { return screenRect().contains(screenPoint); }
+  // Drawn this frame: enabled, on an active object. The hit test itself ignores it.
+  bool shown() const { return enabled() && sceneObject().activeInHierarchy(); }
 
  private:
   Rect pixelInset_{};
