@@ -18,8 +18,6 @@ void Component::setEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const { return enableNotified_ && !destroyed_; }
 
-bool Component::shouldRun() const { return enableNotified_ && started_ && !destroyed_; }
-
 void Component::invoke(std::string_view method, float delay) { engine().scheduler().invoke(*this, method, delay); }
 
 void Component::invokeRepeating(std::string_view method, float delay, float period) {

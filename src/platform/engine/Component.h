@@ -17,11 +17,24 @@ class SceneObject;
 class Transform;
 struct Collision;
 
+// The frame hooks, one bit each, for the record of which ones a class leaves empty.
+enum FrameHook : std::uint8_t {
+  kHookUpdate = 1u << 0,
+  kHookFixedUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+  kHookGui = 1u << 3,
+};
+
 // A behaviour attached to a scene object. The engine calls its hooks in the order of one
 // frame (see Engine::step); `enabled` gates the frame hooks (update, fixedUpdate,
 // lateUpdate, onGUI). Components reach the engine through their scene object; there is
 // no global engine.
-class Component : public Trackable {
+//
+// The base class's frame hooks are empty and note, when they run, that the class did not
+// override them; the engine then stops calling that hook on the component. So most
+// components (renderers, colliders) cost nothing per frame. An override must therefore
+// never call the base class's frame hook.
+class alignas(64) Component : public Trackable {
  public:
   Component() = default;
   virtual ~Component() = default;
@@ -46,10 +59,10 @@ class Component : public Trackable {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
-  virtual void lateUpdate() {}
-  virtual void onGUI() {}
+  virtual void update() { unusedHooks_ |= kHookUpdate; }
+  virtual void fixedUpdate() { unusedHooks_ |= kHookFixedUpdate; }
+  virtual void lateUpdate() { unusedHooks_ |= kHookLateUpdate; }
+  virtual void onGUI() { unusedHooks_ |= kHookGui; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   // Physics events, delivered to every component of an active object, enabled or not.
@@ -69,6 +82,8 @@ class Component : public Trackable {
   virtual int executionOrder() const { return 0; }
   // Position in the creation order of all components of the engine.
   std::uint64_t creationOrder() const { return sequence_; }
+  // The frame hooks found empty so far (FrameHook bits); the engine no longer calls them.
+  unsigned unusedHooks() const { return unusedHooks_; }
 
   // Delayed calls by method name, on the game clock (scaled time).
   void invoke(std::string_view method, float delay);
@@ -90,7 +105,8 @@ class Component : public Trackable {
   friend class Engine;
   friend class SceneObject;
 
-  bool shouldRun() const;
+  // Inline: the frame loop asks this of every listed component in every pass.
+  bool shouldRun() const { return enableNotified_ && started_ && !destroyed_; }
 
   SceneObject* owner_ = nullptr;
   std::uint64_t sequence_ = 0;  // creation order, for execution order
@@ -99,8 +115,9 @@ class Component : public Trackable {
   bool enableNotified_ = false;  // onEnable called, onDisable not yet
   bool started_ = false;
   bool pendingStart_ = false;
-  bool inRunList_ = false;
+  bool inRunList_ = false;  // on the engine's lists of frame hooks
   bool destroyed_ = false;
+  std::uint8_t unusedHooks_ = 0;
 };
 
 }  // namespace velmora

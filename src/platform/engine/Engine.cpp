@@ -31,7 +31,7 @@ Engine::Engine(EngineConfig config)
   scenes_.engine_ = this;
   tweens_ = std::make_unique<TweenService>(*this);
   gui_ = std::make_unique<Gui>(*this);
-  runList_.reserve(1024);
+  for (HookList& list : hookLists_) list.components.reserve(1024);
   pendingStart_.reserve(256);
   pendingInsert_.reserve(256);
   scratch_.reserve(256);
@@ -111,10 +111,18 @@ Camera* Engine::mainCamera() const {
   return nullptr;
 }
 
-void Engine::removeModule(EngineModule* module) { std::erase(modules_, module); }
+void Engine::addModule(EngineModule* module) {
+  modules_.push_back(module);
+  if (module->observesTransforms()) transformObservers_.push_back(module);
+}
+
+void Engine::removeModule(EngineModule* module) {
+  std::erase(modules_, module);
+  std::erase(transformObservers_, module);
+}
 
 void Engine::transformChanged(Transform& t, unsigned what) {
-  for (EngineModule* m : modules_) m->transformChanged(t, what);
+  for (EngineModule* m : transformObservers_) m->transformChanged(t, what);
 }
 
 // ---- component lifecycle --------------------------------------------------------------
@@ -215,19 +223,28 @@ void Engine::step() {
   input_.sample(time_);
   deliverTap();
   startPending();
-  for (Component* c : runList_)
-    if (c->shouldRun()) c->update();
+  runHook(hookLists_[kUpdateList], [](Component& c) { c.update(); });
   for (EngineModule* m : modules_) m->poll();
   scheduler_.runDueCalls();
   scheduler_.resumeRoutines();
   tweens_->update();
-  for (Component* c : runList_)
-    if (c->shouldRun()) c->lateUpdate();
+  runHook(hookLists_[kLateUpdateList], [](Component& c) { c.lateUpdate(); });
   runGuiPasses();
   applySceneLoad();
   flushDestroyed();
   scheduler_.sweep();
   compactRunList();
+}
+
+template <class Call>
+void Engine::runHook(HookList& list, Call call) {
+  // Components added during the pass wait for the next frame's startPending, and removal
+  // waits for the end of the frame, so the list holds still while it is walked.
+  for (Component* c : list.components) {
+    if (!c->shouldRun()) continue;
+    call(*c);
+    if (c->unusedHooks_ & list.hook) ++staleRuns_;
+  }
 }
 
 void Engine::advanceClocks() {
@@ -254,8 +271,7 @@ void Engine::runFixedSteps() {
   for (std::uint64_t i = 0; i < steps; ++i) {
     time_.fixedSteps_ += 1;
     time_.fixedTime_ = static_cast<double>(time_.fixedSteps_) * step;
-    for (Component* c : runList_)
-      if (c->shouldRun()) c->fixedUpdate();
+    runHook(hookLists_[kFixedUpdateList], [](Component& c) { c.fixedUpdate(); });
     for (EngineModule* m : modules_) m->fixedStep(Time::kFixedDeltaTime);
     scheduler_.resumeAfterFixedStep();
   }
@@ -293,17 +309,38 @@ void Engine::startPending() {
   std::sort(add.begin(), add.end(), runsBefore);
   add.erase(std::unique(add.begin(), add.end()), add.end());
   for (Component* c : add) c->inRunList_ = true;
-  const auto mid = static_cast<std::ptrdiff_t>(runList_.size());
-  runList_.insert(runList_.end(), add.begin(), add.end());
-  std::inplace_merge(runList_.begin(), runList_.begin() + mid, runList_.end(), runsBefore);
+  for (HookList& list : hookLists_) mergeIntoHookList(list, add);
   add.clear();
+}
+
+// Merges from the back, in place: std::inplace_merge would take a temporary buffer from
+// the heap whenever a theme's components come back.
+void Engine::mergeIntoHookList(HookList& list, const std::vector<Component*>& sortedAdditions) {
+  auto wanted = [&list](const Component* c) { return !(c->unusedHooks_ & list.hook); };
+  const auto count = static_cast<size_t>(std::count_if(sortedAdditions.begin(), sortedAdditions.end(), wanted));
+  if (count == 0) return;
+  std::vector<Component*>& v = list.components;
+  size_t kept = v.size();
+  size_t added = sortedAdditions.size();
+  v.resize(kept + count);
+  size_t out = v.size();
+  while (added > 0) {
+    Component* c = sortedAdditions[added - 1];
+    if (!wanted(c)) {
+      --added;
+    } else if (kept > 0 && runsBefore(c, v[kept - 1])) {
+      v[--out] = v[--kept];
+    } else {
+      v[--out] = c;
+      --added;
+    }
+  }
 }
 
 void Engine::runGuiPasses() {
   for (GuiPass pass : {GuiPass::Layout, GuiPass::Repaint}) {
     gui_->beginPass(pass);
-    for (Component* c : runList_)
-      if (c->shouldRun()) c->onGUI();
+    runHook(hookLists_[kGuiList], [](Component& c) { c.onGUI(); });
     gui_->endPass();
   }
 }
@@ -421,7 +458,7 @@ void Engine::flushDestroyed() {
     // onDestroy may have asked for more destruction; loop until settled.
   }
   auto dead = [](Component* c) { return c->destroyed_; };
-  std::erase_if(runList_, dead);
+  for (HookList& list : hookLists_) std::erase_if(list.components, dead);
   std::erase_if(pendingStart_, dead);
   std::erase_if(pendingInsert_, dead);
   std::erase_if(pendingAwake_, dead);
@@ -443,11 +480,18 @@ void Engine::flushDestroyed() {
 
 void Engine::compactRunList() {
   if (staleRuns_ == 0) return;
-  std::erase_if(runList_, [](Component* c) {
-    if (c->shouldRun()) return false;
-    c->inRunList_ = false;
-    return true;
-  });
+  // A component that stopped running leaves every list it is on and joins again when it
+  // runs again; a hook found empty takes it off that hook's list for good. (One with no
+  // hook of its own is on no list and keeps inRunList_: it never needs to join one.)
+  for (HookList& list : hookLists_) {
+    std::erase_if(list.components, [&list](Component* c) {
+      if (!c->shouldRun()) {
+        c->inRunList_ = false;
+        return true;
+      }
+      return (c->unusedHooks_ & list.hook) != 0;
+    });
+  }
   staleRuns_ = 0;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -122,7 +123,7 @@ class Engine {
   // Ends the game: onApplicationQuit, then every object is destroyed. Safe to call twice.
   void shutdown();
 
-  void addModule(EngineModule* module) { modules_.push_back(module); }
+  void addModule(EngineModule* module);
   void removeModule(EngineModule* module);
   // The registered module of that type (the physics world, the web client), or null.
   template <class T>
@@ -170,8 +171,23 @@ class Engine {
   AudioSystem audio_;
   RenderSettings render_;
 
+  // Started components in execution order, one list per frame hook. A component leaves a
+  // list once its class proves not to override that hook (see Component), and every list
+  // once it stops running, so a pass calls only components that have work in it.
+  struct HookList {
+    FrameHook hook;
+    std::vector<Component*> components;
+  };
+  enum HookListIndex { kUpdateList, kFixedUpdateList, kLateUpdateList, kGuiList, kHookListCount };
+  template <class Call>
+  void runHook(HookList& list, Call call);
+  static void mergeIntoHookList(HookList& list, const std::vector<Component*>& sortedAdditions);
+
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> runList_;  // started components in execution order
+  std::array<HookList, kHookListCount> hookLists_{{{kHookUpdate, {}},
+                                                   {kHookFixedUpdate, {}},
+                                                   {kHookLateUpdate, {}},
+                                                   {kHookGui, {}}}};
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingInsert_;
   std::vector<Component*> pendingAwake_;
@@ -179,10 +195,11 @@ class Engine {
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<EngineModule*> modules_;
+  std::vector<EngineModule*> transformObservers_;  // the modules that observe transforms
   int buildDepth_ = 0;
   int nextInstanceId_ = 1;
   std::uint64_t nextSequence_ = 1;
-  size_t staleRuns_ = 0;
+  size_t staleRuns_ = 0;  // hook list entries to tidy at the end of the frame
   bool quitRequested_ = false;
   bool shutDown_ = false;
 };

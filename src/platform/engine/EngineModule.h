@@ -16,7 +16,10 @@ class EngineModule {
   virtual void fixedStep(float /*dt*/) {}
   // Frame stage 5, before delayed calls and routines: deliver completions and events.
   virtual void poll() {}
-  // A transform whose subtree holds an observed transform changed (see Transform).
+  // A transform whose subtree holds an observed transform changed (see Transform). Only
+  // modules that say they observe transforms are told, asked once when they are added:
+  // transforms change thousands of times a frame.
+  virtual bool observesTransforms() const { return false; }
   virtual void transformChanged(Transform& /*changed*/, unsigned /*what*/) {}
   // The object under a screen point for a tap (a ray from the main camera), or null.
   virtual SceneObject* pick(Vec2 /*screenPoint*/) { return nullptr; }

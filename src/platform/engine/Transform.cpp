@@ -151,10 +151,11 @@ void Transform::updateWorld() const {
 }
 
 void Transform::markDirty() {
-  // A dirty transform always has a dirty subtree, so the walk stops at dirty nodes.
+  // A dirty transform always has a dirty subtree (a child's world is only brought up to
+  // date after its parent's), so the walk stops at dirty nodes, this one included.
+  if (dirty_) return;
   dirty_ = true;
-  for (Transform* c : children_)
-    if (!c->dirty_) c->markDirty();
+  for (Transform* c : children_) c->markDirty();
 }
 
 void Transform::translate(Vec3 delta, Space space) {
@@ -169,9 +170,15 @@ void Transform::rotate(Vec3 eulerDegrees, Space space) {
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
-  const Quat q = glm::angleAxis(degrees * math::kDegToRad, glm::normalize(axis));
-  if (space == Space::Self) setLocalRotation(localRotation_ * q);
-  else setRotation(q * rotation());
+  // Spinning things turn by the same step about the same axis every frame; the step's
+  // quaternion is kept, so a spin works out no sine, cosine or square root.
+  if (degrees != lastTurnDegrees_ || axis != lastTurnAxis_) {
+    lastTurnDegrees_ = degrees;
+    lastTurnAxis_ = axis;
+    lastTurn_ = glm::angleAxis(degrees * math::kDegToRad, glm::normalize(axis));
+  }
+  if (space == Space::Self) setLocalRotation(localRotation_ * lastTurn_);
+  else setRotation(lastTurn_ * rotation());
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -200,7 +207,9 @@ void Transform::addObservedCount(int delta) {
 }
 
 void Transform::changed(unsigned what) {
-  if (observedInSubtree_ > 0) owner_->engine().transformChanged(*this, what);
+  if (observedInSubtree_ == 0) return;
+  if (what == kChangedRotation && !ownTurnsObserved_ && observed_ && observedInSubtree_ == 1) return;
+  owner_->engine().transformChanged(*this, what);
 }
 
 }  // namespace velmora

@@ -3,12 +3,23 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
+#include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
 
 class SceneObject;
+
+// Room on a transform for the module that observes transforms (the physics world) to
+// keep its own record of what it has there, so that a change reaches those things
+// without a search of the object's components. The transform owns the record and deletes
+// it with itself; only that module reads or sets it.
+class TransformSlot {
+ public:
+  virtual ~TransformSlot() = default;
+};
 
 // What changed on a transform, as told to whoever observes it (the physics layer).
 enum TransformChange : unsigned {
@@ -20,7 +31,10 @@ enum TransformChange : unsigned {
 
 // Position, rotation and scale of a scene object, relative to its parent. World values
 // are cached and recomputed only after a change above them in the hierarchy.
-class Transform : public Trackable {
+//
+// Aligned to a cache line: hundreds of transforms change every frame, each at another
+// place in memory, and the lines each one costs show in the frame time.
+class alignas(64) Transform : public Trackable {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
   ~Transform();
@@ -75,10 +89,17 @@ class Transform : public Trackable {
 
   // Change observation. A transform is observed (by a collider or a body on it); a
   // change is reported for every transform whose subtree holds an observed one, once per
-  // change, with the transform that changed.
+  // change, with the transform that changed. The one exception: a turn of an observed
+  // transform with nothing observed below it, when its observer has said that such a turn
+  // moves nothing of its own (a sphere about its centre: a spinning coin). Coins spin by
+  // the hundred every frame, and this keeps the spin from going further than here.
   void setObserved(bool observed);
   bool observed() const { return observed_; }
   bool subtreeObserved() const { return observedInSubtree_ > 0; }
+  void setOwnTurnsObserved(bool observed) { ownTurnsObserved_ = observed; }
+  bool ownTurnsObserved() const { return ownTurnsObserved_; }
+  TransformSlot* slot() const { return slot_.get(); }
+  void setSlot(std::unique_ptr<TransformSlot> slot) { slot_ = std::move(slot); }
 
  private:
   void markDirty();
@@ -86,21 +107,27 @@ class Transform : public Trackable {
   void changed(unsigned what);
   void addObservedCount(int delta);
 
+  // Everything a spin reads and writes fills the first cache line (with the transform
+  // starting on one, see alignas above), so a spinning coin costs one line of memory.
+  int observedInSubtree_ = 0;
+  bool observed_ = false;
+  bool ownTurnsObserved_ = true;
+  mutable bool dirty_ = false;
+  Quat localRotation_{1, 0, 0, 0};
+  // The last turn of rotate(axis, degrees): NaN matches no turn.
+  Quat lastTurn_{1, 0, 0, 0};
+  Vec3 lastTurnAxis_{0, 0, 0};
+  float lastTurnDegrees_ = std::numeric_limits<float>::quiet_NaN();
+
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-
   Vec3 localPosition_{0, 0, 0};
-  Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
-  mutable bool dirty_ = false;
-
-  bool observed_ = false;
-  int observedInSubtree_ = 0;
+  std::unique_ptr<TransformSlot> slot_;
 };
 
 }  // namespace velmora

@@ -52,9 +52,10 @@ Bounds Collider::bounds() const {
 Rigidbody* Collider::attachedRigidbody() const {
   if (state_ && (state_->placement == Placement::BodyChild || state_->placement == Placement::BodyTrigger))
     return state_->body;
+  // Not placed yet (or static): the nearest body in a world above, as the next sync will
+  // find it. The records hold only bodies that are in a world.
   for (const Transform* t = &transform(); t; t = t->parent())
-    for (const auto& comp : t->sceneObject().components())
-      if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->inWorld()) return b;
+    if (const TransformRecord* record = recordOf(*t); record && !record->bodies.empty()) return record->bodies.front();
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 // Internal to the physics layer: only its sources include Bullet.
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Transform.h"
 #include "platform/physics/PairTracker.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -69,6 +70,18 @@ struct BodyState {
   btTransform stepStart = btTransform::getIdentity();
   Vec3 stepStartVelocity{0, 0, 0};
 };
+
+// What of the physics layer lives on one transform, kept in the transform's slot: the
+// colliders and bodies that are in a world, in the order of the object's components (the
+// order a search of the components would find them in). Made when the first of them
+// enters a world and kept, empty, while they are out, so coming back costs nothing.
+struct TransformRecord final : TransformSlot {
+  std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> bodies;
+};
+
+// Null for a transform that has never carried a collider or body in a world.
+inline TransformRecord* recordOf(const Transform& t) { return static_cast<TransformRecord*>(t.slot()); }
 
 struct JointState {
   std::unique_ptr<btHingeConstraint> constraint;

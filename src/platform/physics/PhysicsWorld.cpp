@@ -181,55 +181,94 @@ void PhysicsWorld::setGravity(Vec3 gravity) {
 
 // ---- observing transforms ------------------------------------------------------------
 
-void PhysicsWorld::observe(Component& c, bool on) {
-  Transform& t = c.transform();
+namespace {
+
+// Keeps the record in component order: components are numbered as they are added.
+template <class T>
+void recordEntry(Transform& t, std::vector<T*> TransformRecord::*list, T& entry, bool on) {
+  TransformRecord* record = recordOf(t);
+  if (!record) {
+    if (!on) return;
+    t.setSlot(std::make_unique<TransformRecord>());
+    record = recordOf(t);
+  }
+  std::vector<T*>& v = record->*list;
   if (on) {
-    t.setObserved(true);
-    return;
+    const auto at = std::upper_bound(v.begin(), v.end(), &entry, [](const T* a, const T* b) {
+      return a->creationOrder() < b->creationOrder();
+    });
+    v.insert(at, &entry);
+  } else {
+    std::erase(v, &entry);
   }
-  // Another collider or body on the same object keeps it observed.
-  for (const auto& other : c.sceneObject().components()) {
-    if (other.get() == &c) continue;
-    if (auto* oc = dynamic_cast<Collider*>(other.get()); oc && oc->state_ && oc->world_ == this) return;
-    if (auto* ob = dynamic_cast<Rigidbody*>(other.get()); ob && ob->state_ && ob->world_ == this) return;
-  }
-  t.setObserved(false);
+  t.setObserved(!record->colliders.empty() || !record->bodies.empty());
 }
 
-void PhysicsWorld::transformChanged(Transform& changed, unsigned what) { markSubtree(changed, what, nullptr); }
+}  // namespace
+
+void PhysicsWorld::observe(Collider& c, bool on) {
+  recordEntry(c.transform(), &TransformRecord::colliders, c, on);
+  refreshOwnTurns(c.transform());
+}
+
+void PhysicsWorld::observe(Rigidbody& b, bool on) {
+  recordEntry(b.transform(), &TransformRecord::bodies, b, on);
+  refreshOwnTurns(b.transform());
+}
+
+// A turn of a transform alone leaves a static shape that looks the same from every side,
+// about the object's origin, exactly where it was; a body on it or a carried collider
+// (which keeps its turn in its place on the body) does need to hear of it. Asked again
+// whenever the record changes and whenever one of its colliders is synchronised, which is
+// when placements and centres take effect.
+void PhysicsWorld::refreshOwnTurns(Transform& t) {
+  const TransformRecord* record = recordOf(t);
+  bool matter = record && !record->bodies.empty();
+  if (record)
+    for (const Collider* c : record->colliders) {
+      const Placement p = c->state_->placement;
+      const bool inPlace = c->rotationInvariant() && c->center() == Vec3{0, 0, 0} &&
+                           (p == Placement::Static || p == Placement::None);
+      if (!inPlace) matter = true;
+    }
+  t.setOwnTurnsObserved(matter);
+}
+
+void PhysicsWorld::transformChanged(Transform& changed, unsigned what) {
+  markSubtree(changed, changed, what, nullptr);
+}
 
 // Marks what lies below a changed transform. Colliders that belong to a body found on the
 // way down move with that body and need nothing of their own, unless sizes changed; the
 // body whose simulated pose is being written back is left alone altogether.
-void PhysicsWorld::markSubtree(Transform& t, unsigned what, Rigidbody* bodyAbove) {
+void PhysicsWorld::markSubtree(Transform& t, const Transform& changed, unsigned what, Rigidbody* bodyAbove) {
   if (!t.subtreeObserved()) return;
-  if (t.observed()) {
-    const auto& comps = t.sceneObject().components();
-    for (const auto& comp : comps) {
-      auto* b = dynamic_cast<Rigidbody*>(comp.get());
-      if (!b || !b->state_ || b->world_ != this) continue;
+  const bool turnMovesNothingHere = &t == &changed && what == kChangedRotation && !t.ownTurnsObserved();
+  if (const TransformRecord* record = recordOf(t); record && !turnMovesNothingHere) {
+    for (Rigidbody* b : record->bodies) {
+      if (b->world_ != this) continue;
       bodyAbove = b;
       if (b != writingBack_) markBody(*b, kBodyPose);
     }
     unsigned dirty = kDirtyPose;
     if (what & kChangedScale) dirty |= kDirtyShape;
     if (what & kChangedParent) dirty |= kDirtyAttach;
-    for (const auto& comp : comps) {
-      auto* c = dynamic_cast<Collider*>(comp.get());
-      if (!c || !c->state_ || c->world_ != this) continue;
-      const bool carried = bodyAbove && c->state_->body == bodyAbove && c->state_->placement != Placement::None;
+    for (Collider* c : record->colliders) {
+      if (c->world_ != this) continue;
+      const ColliderState& s = *c->state_;
+      const bool carried = bodyAbove && s.body == bodyAbove && s.placement != Placement::None;
       if (carried && !(dirty & (kDirtyShape | kDirtyAttach))) continue;
       markCollider(*c, dirty);
     }
   }
-  for (Transform* child : t.children()) markSubtree(*child, what, bodyAbove);
+  for (Transform* child : t.children()) markSubtree(*child, changed, what, bodyAbove);
 }
 
 void PhysicsWorld::markCollidersBelow(Transform& t) {
   if (!t.subtreeObserved()) return;
-  for (const auto& comp : t.sceneObject().components())
-    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->state_ && c->world_ == this)
-      markCollider(*c, kDirtyAttach | kDirtyPose);
+  if (const TransformRecord* record = recordOf(t))
+    for (Collider* c : record->colliders)
+      if (c->world_ == this) markCollider(*c, kDirtyAttach | kDirtyPose);
   for (Transform* child : t.children()) markCollidersBelow(*child);
 }
 
@@ -294,8 +333,9 @@ void PhysicsWorld::colliderChanged(Collider& c, unsigned dirty) {
 
 Rigidbody* PhysicsWorld::findBody(const Collider& c) const {
   for (const Transform* t = &c.transform(); t; t = t->parent())
-    for (const auto& comp : t->sceneObject().components())
-      if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->state_ && b->world_ == this) return b;
+    if (const TransformRecord* record = recordOf(*t))
+      for (Rigidbody* b : record->bodies)
+        if (b->world_ == this) return b;
   return nullptr;
 }
 
@@ -701,6 +741,7 @@ void PhysicsWorld::syncTransforms() {
   insertPending();
   for (Collider* c : in_->dirtyColliders) {
     pushColliderPose(*c);
+    refreshOwnTurns(c->transform());
     c->state_->dirty = 0;
     c->state_->dirtyIndex = -1;
   }

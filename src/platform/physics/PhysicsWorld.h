@@ -102,6 +102,7 @@ class PhysicsWorld : public EngineModule {
   const PhysicsStats& stats() const { return stats_; }
 
   void fixedStep(float dt) override;
+  bool observesTransforms() const override { return true; }
   void transformChanged(Transform& changed, unsigned what) override;
   SceneObject* pick(Vec2 screenPoint) override;
 
@@ -127,9 +128,11 @@ class PhysicsWorld : public EngineModule {
   // Registration and transform sync (PhysicsWorld.cpp).
   void markCollider(Collider& c, unsigned dirty);
   void markBody(Rigidbody& b, unsigned dirty);
-  void markSubtree(Transform& t, unsigned what, Rigidbody* bodyAbove);
+  void markSubtree(Transform& t, const Transform& changed, unsigned what, Rigidbody* bodyAbove);
   void markCollidersBelow(Transform& t);
-  void observe(Component& c, bool on);
+  void observe(Collider& c, bool on);
+  void observe(Rigidbody& b, bool on);
+  void refreshOwnTurns(Transform& t);
   Rigidbody* findBody(const Collider& c) const;
   void resolveAttachment(Collider& c);
   void placeStandalone(Collider& c);

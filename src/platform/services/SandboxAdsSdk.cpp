@@ -155,6 +155,7 @@ void SandboxAdsSdk::loadBanner(SandboxAd& banner, const AdRequest& request) {
     // A view hidden by the loaded handler is never seen, so it records no impression.
     if (!self->isDestroyed && !self->isHidden) {
       self->impressionRecorded = true;
+      ++impressions_[index(self->adKind())];
       traceEvent("impression", *self);
       self->events.impression.raise();
     }
@@ -173,6 +174,7 @@ void SandboxAdsSdk::setBannerShown(SandboxAd& banner, bool shown) {
   banner.impressionRecorded = true;
   queue_.post([this, self = banner.shared_from_this()] {
     if (self->isDestroyed || self->isHidden) return;
+    ++impressions_[index(self->adKind())];
     traceEvent("impression", *self);
     self->events.impression.raise();
   });
@@ -209,6 +211,7 @@ void SandboxAdsSdk::showAd(SandboxAd& ad, Callback<void(const Reward&)> onReward
     traceEvent("opened", *self);
     self->events.opened.raise();
     if (self->isDestroyed) return;
+    ++impressions_[index(self->adKind())];
     traceEvent("impression", *self);
     self->events.impression.raise();
   });

@@ -71,6 +71,9 @@ class SandboxAdsSdk final : public AdsSdk {
   // A full-screen ad is between its show and its close.
   bool showingFullScreen() const { return !showing_.expired(); }
   int loadRequests(AdKind kind) const { return loadRequests_[index(kind)]; }
+  // Impressions raised so far: each full-screen show that went on screen, each banner
+  // load that was seen.
+  int impressions(AdKind kind) const { return impressions_[index(kind)]; }
 
   // Called by the ad objects.
   void loadBanner(SandboxAd& banner, const AdRequest& request);
@@ -107,6 +110,7 @@ class SandboxAdsSdk final : public AdsSdk {
   std::shared_ptr<SandboxAdsLink> link_;
   std::array<AdFill, kKinds> fill_{};
   std::array<int, kKinds> loadRequests_{};
+  std::array<int, kKinds> impressions_{};
   std::string noFillMessage_ = "No fill";
   RewardOutcome rewardOutcome_ = RewardOutcome::Earn;
   RewardOrder rewardOrder_ = RewardOrder::BeforeClose;

@@ -56,6 +56,9 @@ class SandboxBillingPlugin final : public BillingPlugin {
   void failNextConsume(std::string error = "Error consuming purchase.");
   // An owned purchase as left by an earlier run of the game (it was never consumed).
   Purchase addOwned(const std::string& productId);
+  // The same, for a purchase whose order id and token were kept from an earlier run: it
+  // comes back as it was, and uses no order number of this run.
+  void restoreOwned(Purchase purchase) { owned_.push_back(std::move(purchase)); }
 
   // Queries.
   bool ready() const { return ready_; }

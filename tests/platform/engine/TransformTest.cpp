@@ -53,11 +53,15 @@ TEST(Transform, AxesAndRotateAround) {
 
 TEST(Transform, ObservedSubtreeReportsChangesOfAncestors) {
   struct Watcher : EngineModule {
+    explicit Watcher(bool observes) : observes_(observes) {}
     int changes = 0;
+    bool observesTransforms() const override { return observes_; }
     void transformChanged(Transform&, unsigned) override { ++changes; }
-  } w;
+    bool observes_;
+  } w(true), bystander(false);
   Engine e;
   e.addModule(&w);
+  e.addModule(&bystander);
   Transform& root = e.createObject("root").transform();
   Transform& leaf = e.createObject("leaf", &root).transform();
   Transform& other = e.createObject("other").transform();
@@ -66,7 +70,10 @@ TEST(Transform, ObservedSubtreeReportsChangesOfAncestors) {
   leaf.setLocalPosition({1, 0, 0});
   other.setPosition({3, 3, 3});  // nothing observed below it
   EXPECT_EQ(w.changes, 2);
+  // Only a module that says it observes transforms hears of them.
+  EXPECT_EQ(bystander.changes, 0);
   e.removeModule(&w);
+  e.removeModule(&bystander);
 }
 
 }  // namespace
