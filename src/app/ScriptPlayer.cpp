@@ -13,8 +13,10 @@ namespace velmora::cli {
 
 ScriptPlayer::ScriptPlayer(App& app, ScenarioScript script) : app_(app), script_(std::move(script)) {}
 
+// The script's name without its directory: the trace must read the same wherever the
+// script lies.
 void ScriptPlayer::warn(const ScriptCommand& c, const std::string& what) {
-  app_.log().warn("{}:{}: {}", script_.file.string(), c.line, what);
+  app_.log().warn("{}:{}: {}", script_.file.filename().string(), c.line, what);
 }
 
 void ScriptPlayer::tapAt(InputFrame& f, Vec2 p) {

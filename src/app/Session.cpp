@@ -1,12 +1,18 @@
 #include "app/Session.h"
 
+#include "app/AutoplayBot.h"
+#include "app/RunRecorder.h"
+#include "app/SandboxAccount.h"
 #include "app/ScenarioScript.h"
 #include "app/ScriptPlayer.h"
 #include "content/GameContent.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/ServiceSandboxes.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <ostream>
 #include <thread>
@@ -16,7 +22,10 @@ namespace velmora::cli {
 struct Session::State {
   std::unique_ptr<App> app;
   std::unique_ptr<ScriptPlayer> script;
+  std::unique_ptr<AutoplayBot> bot;
+  std::unique_ptr<RunRecorder> recorder;
   std::string startScene;
+  std::filesystem::path accountFile;
 };
 
 Session::Session(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
@@ -25,6 +34,9 @@ Session::~Session() = default;
 App& Session::app() { return *state_->app; }
 
 namespace {
+
+constexpr std::string_view kFirstOrderSetting = "billing.sandbox.firstOrderNumber";
+
 bool parseScreen(const std::string& text, int& w, int& h) {
   const size_t x = text.find('x');
   if (x == std::string::npos) return false;
@@ -63,8 +75,14 @@ int Session::prepare(std::ostream& err) {
   config.engine.dpi = static_cast<float>(config.settings.getDouble("screen.dpi", config.engine.dpi));
   config.engine.seed = options_.seed;
   config.resourceDir = settingsFile.parent_path();
-  if (!(options_.seconds > 0)) {
-    err << "velmora: --seconds must be more than 0\n";
+  if (!(options_.seconds > 0) || !std::isfinite(options_.seconds)) {
+    err << "velmora: --seconds must be more than 0 (and finite)\n";
+    return kBadInput;
+  }
+
+  const auto tuning = AutoplayBot::Tuning::from(config.settings, &error);
+  if (!tuning) {
+    err << "velmora: " << error << "\n";
     return kBadInput;
   }
 
@@ -85,11 +103,28 @@ int Session::prepare(std::ostream& err) {
   }
 
   config.prefsPath = options_.prefs.empty() ? defaultPrefsPath() : options_.prefs;
+  // The billing sandbox's account lives beside the store and goes with it: a fresh store
+  // starts a fresh account.
+  state_->accountFile = SandboxAccount::pathFor(config.prefsPath);
+  SandboxAccount account;
+  if (!options_.fresh) {
+    SandboxAccount::Loaded loaded = SandboxAccount::load(state_->accountFile);
+    if (!loaded.message.empty()) err << "velmora: " << loaded.message << "\n";
+    if (!loaded.ok) return kRuntimeFailure;
+    account = std::move(loaded.account);
+  }
+  const bool orderNumberGiven = std::any_of(options_.sets.begin(), options_.sets.end(), [](const std::string& s) {
+    return s.starts_with(kFirstOrderSetting) && s.size() > kFirstOrderSetting.size() &&
+           s[kFirstOrderSetting.size()] == '=';
+  });
+  if (account.nextOrderNumber > 0 && !orderNumberGiven)
+    config.settings.set(std::string(kFirstOrderSetting), std::to_string(account.nextOrderNumber));
+
   state_->app = std::make_unique<App>(std::move(config));
   App& app = *state_->app;
+  for (Purchase& p : account.owned) app.sandboxes().billing().restoreOwned(std::move(p));
   app.log().setLevel(level);
   if (!app.prefsMessage().empty()) err << "velmora: " << app.prefsMessage() << "\n";
-  if (options_.fresh) app.prefs().deleteAll();
   if (!options_.trace.empty() && !app.trace().openFile(options_.trace, &error)) {
     err << "velmora: " << error << "\n";
     return kRuntimeFailure;
@@ -103,32 +138,57 @@ int Session::prepare(std::ostream& err) {
     err << "\n";
     return kBadInput;
   }
+  // Only now that nothing can stop the play is the old progress let go.
+  if (options_.fresh) app.prefs().deleteAll();
   if (script) {
     state_->script = std::make_unique<ScriptPlayer>(app, std::move(*script));
     app.input().setSource(state_->script.get());
+  } else {
+    state_->bot = std::make_unique<AutoplayBot>(app, *tuning);
+    app.input().setSource(state_->bot.get());
   }
+  state_->recorder = std::make_unique<RunRecorder>(app);
   return kOk;
 }
 
 int Session::play(std::ostream& out, std::ostream& err) {
   App& app = *state_->app;
+  RunRecorder& recorder = *state_->recorder;
   app.scenes().loadScene(state_->startScene);
   const auto wallStart = std::chrono::steady_clock::now();
   // The play lasts the asked seconds of the game's clock since launch, counted in real
   // time so that a paused game does not stretch it.
   while (app.time().realtimeSinceStartup() + 1e-9 < options_.seconds && !app.quitRequested()) {
     app.step();
+    recorder.observe();
     if (options_.realtime) {
       const auto due = wallStart + std::chrono::duration<double>(app.time().realtimeSinceStartup());
       std::this_thread::sleep_until(due);
     }
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  if (!app.prefs().save()) err << "velmora: the store could not take every write; see the log\n";
-  out << "played " << app.time().realtimeSinceStartup() << " s of game time in " << wall << " s, "
-      << app.time().frameCount() << " frames; last scene " << app.scenes().activeSceneName() << "\n";
+  RunReport report = recorder.finish(wall);
+  report.input = state_->script ? "script" : "autoplay";
+
+  int code = kOk;
+  if (!app.prefs().save()) {
+    err << "velmora: the store could not take every write (see the log); progress may be lost\n";
+    code = kRuntimeFailure;
+  }
+  SandboxAccount account;
+  account.nextOrderNumber = app.sandboxes().billing().nextOrderNumber();
+  account.owned = app.sandboxes().billing().ownedPurchases();
+  if (std::string error; !account.save(state_->accountFile, &error)) {
+    err << "velmora: the billing sandbox's account could not be kept: " << error << "\n";
+    code = kRuntimeFailure;
+  }
   app.trace().close();
-  return kOk;
+
+  if (options_.report == "json")
+    out << report.toJson().dump(2) << "\n";
+  else
+    report.writeText(out);
+  return code;
 }
 
 }  // namespace velmora::cli

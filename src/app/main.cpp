@@ -4,29 +4,48 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 
 int main(int argc, char** argv) {
   using namespace velmora::cli;
   Options o;
   CLI::App cli{"velmora: plays the endless runner headless, by itself or by a scenario script"};
+  cli.footer(
+      "Exit status: 0 when the play ran, 2 for bad arguments or a bad script (one line names the\n"
+      "problem, and the file and line of a script), 1 for a failure at run time.\n"
+      "Progress is kept in the store; the billing sandbox's account beside it, in <store>.sandbox.json.");
   cli.set_version_flag("--version", "velmora 0.1");
-  cli.add_option("--seconds", o.seconds, "game seconds to play (default 300)");
-  cli.add_flag("--realtime", o.realtime, "pace frames to the wall clock");
+  cli.add_option("--seconds", o.seconds,
+                 "seconds of the game's clock to play, counted in real time so that a paused game ends too "
+                 "(default 300)");
+  cli.add_flag("--realtime", o.realtime, "pace frames to the wall clock instead of playing as fast as possible");
   bool autoplayFlag = false;
   auto* autoplay = cli.add_flag("--autoplay", autoplayFlag, "let the autoplay bot play (the default)");
   auto* script = cli.add_option("--script", o.script, "play a scenario script instead of the bot");
   autoplay->excludes(script);
-  cli.add_option("--scene", o.scene, "the scene to start in (default: the game's start scene)");
-  cli.add_option("--prefs", o.prefs, "the preference store file (default: velmora/prefs.sqlite under the data directory)");
-  cli.add_flag("--fresh", o.fresh, "start from an empty store");
+  cli.add_option("--scene", o.scene, "the scene to start in (default: the game's start scene, Launch)");
+  cli.add_option("--prefs", o.prefs,
+                 "the preference store file (default: velmora/prefs.sqlite under $XDG_DATA_HOME or ~/.local/share)");
+  cli.add_flag("--fresh", o.fresh, "start from an empty store and a new billing sandbox account");
   cli.add_option("--settings", o.settingsFile, "deployment settings file (default: the one shipped in resources/)");
-  cli.add_option("--set", o.sets, "a setting KEY=VALUE (repeatable)");
-  cli.add_option("--screen", o.screen, "screen size WIDTHxHEIGHT in pixels");
-  cli.add_option("--seed", o.seed, "seed of the game's random source");
-  cli.add_option("--trace", o.trace, "write the trace (JSON lines) to this file");
-  cli.add_option("--report", o.report, "report format on standard output")->check(CLI::IsMember({"text", "json"}));
-  cli.add_option("--log", o.logLevel, "diagnostic log level: trace, debug, info, warn, error, off");
+  cli.add_option("--set", o.sets, "a setting KEY=VALUE over the settings file (repeatable)")->expected(1);
+  cli.add_option("--screen", o.screen, "screen size WIDTHxHEIGHT in pixels (default 1920x1080)");
+  cli.add_option("--seed", o.seed, "seed of the game's random source and of the bot's slips (default 1)")
+      ->check([](const std::string& v) {
+        std::uint64_t seed = 0;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+        return ec == std::errc() && end == v.data() + v.size()
+                   ? std::string()
+                   : std::string("the seed is a whole number from 0 to 18446744073709551615");
+      });
+  cli.add_option("--trace", o.trace, "write the trace, one JSON object per line, to this file");
+  cli.add_option("--report", o.report, "the report on standard output: text (default) or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  cli.add_option("--log", o.logLevel,
+                 "diagnostic lines on standard error from this level: trace, debug, info, warn, error, off "
+                 "(default off)");
 
   auto* prefs = cli.add_subcommand("prefs", "show and edit the stored progress");
   std::vector<std::string> prefsWords;

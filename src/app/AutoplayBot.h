@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/RunPilot.h"
+#include "app/TrackScan.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+class App;
+class GuiTexture;
+class Settings;
+}  // namespace velmora
+
+class HorseSelectionTween;
+class LoopTrackCs;
+
+namespace velmora::cli {
+
+// Plays the game by itself, as a player would with the screen in front of them: taps
+// the buttons it sees, steers by tilting and jumps with an upward swipe. In the menu it
+// opens the selection board, buys the cheapest locked horse it can afford from its price
+// tag (else takes the last horse it owns) and rides; in a run it lets the pilot pick
+// lanes and jumps, presses the tutorial's OK, takes the save-me video while it has keys
+// and declines it otherwise, and restarts from the try-again board, going home every
+// few runs. It draws no random numbers: the same game gives the same play.
+class AutoplayBot : public InputSource {
+ public:
+  // How the bot plays; the settings "autoplay.<field>" override the defaults.
+  struct Tuning {
+    int runsBeforeHome = 3;  // runs ended on the try-again board before it goes home (0: never)
+    int videoTries = 2;      // video presses for one death before the save-me is declined
+    // Like a person, the bot notices some hazards late: this share of them only this
+    // long before it gets there (which ones follows from the play's seed). Without it
+    // the bot hardly ever dies, and a play is one endless run.
+    float overlooked = 0.15f;
+    float lateSeconds = 0.05f;
+
+    // The defaults with the settings applied; nothing and a message for a bad value.
+    static std::optional<Tuning> from(const velmora::Settings& settings, std::string* error);
+  };
+
+  explicit AutoplayBot(App& app);
+  AutoplayBot(App& app, Tuning tuning);
+
+  void sample(InputFrame& frame, const Time& time) override;
+
+  int taps() const { return taps_; }
+  int jumps() const { return jumps_; }
+
+ private:
+  // A button the bot waits to see at rest on screen before it taps it.
+  struct Watch {
+    const GuiTexture* texture = nullptr;
+    Rect rect{};
+    int steadyFrames = 0;
+  };
+
+  void playMenu(InputFrame& f, HorseSelectionTween& menu, double now);
+  void chooseHorse(HorseSelectionTween& menu);
+  void playRun(InputFrame& f, LoopTrackCs& loop, double now);
+  void runBoards(InputFrame& f, LoopTrackCs& loop, double now);
+  void pilot(InputFrame& f, LoopTrackCs& loop);
+  void startSwipeUp(InputFrame& f);
+  void continueSwipe(InputFrame& f);
+  // Taps the button once it has stood still on screen for a few frames, and not sooner
+  // than a short pause after the last tap. Returns whether it tapped.
+  bool tapWhenSteady(InputFrame& f, const GuiTexture* button, double now);
+  bool onScreen(const GuiTexture& t) const;
+
+  App& app_;
+  Tuning tuning_;
+  TrackScan scan_;
+  RunPilot pilot_;
+  Watch watch_;
+  double nextTapAt_ = 0;
+  const GuiTexture* lastTapped_ = nullptr;  // compared, never followed
+  double lastTapAt_ = -1e9;
+  int taps_ = 0;
+  int jumps_ = 0;
+  int swipeStage_ = 0;  // frames left of an upward swipe in flight
+  Vec2 swipeFrom_{0, 0};
+
+  // The run.
+  Ref<LoopTrackCs> loop_;
+  float groundY_ = 0;
+  int deathSeen_ = 0;
+  int videoTaps_ = 0;
+  int runsEnded_ = 0;
+  bool endCounted_ = false;
+
+  // The menu: the horse to ride this visit and whether it is to be bought first.
+  Ref<HorseSelectionTween> menu_;
+  int goal_ = 0;
+  bool buying_ = false;
+  int buyTaps_ = 0;
+  double menuSince_ = 0;
+};
+
+}  // namespace velmora::cli

@@ -1,0 +1,241 @@
+#include "app/RunPilot.h"
+
+#include "content/RunLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace velmora::cli {
+
+namespace {
+
+using Item = TrackScan::Item;
+using Kind = TrackScan::Kind;
+
+constexpr float kRunnerRadius = runlayout::kRunnerRadius;
+// The runner's own steering: each frame its model goes this share per second of the way
+// to the tilt's target.
+constexpr float kSteerRate = 3;
+// How hard the pilot aims past its lane to get there sooner; settles without overshoot.
+constexpr float kSteerGain = 3;
+constexpr float kLookAheadTime = 1.5f;
+constexpr float kMinLookAhead = 150;
+// Room kept sideways from a hazard, and the overlap a pickup needs to be taken.
+constexpr float kSideMargin = 0.6f;
+constexpr float kPickupReach = -0.5f;
+// Height kept over a hazard's top during a jump.
+constexpr float kClearance = 0.3f;
+// A swipe goes down in one frame and is read in the next; the push lifts the runner in
+// the physics step after that, which starts where the runner stood a frame after the
+// swipe began (five frames in six have a step).
+constexpr float kJumpDelayFrames = 1.2f;
+// Frames between ground samples along a path.
+constexpr int kGroundSampleFrames = 2;
+
+constexpr float kStayBonus = 12;
+constexpr float kClearWeight = 4;
+constexpr float kJumpCost = 6;
+constexpr float kLaneCost = 0.3f;
+
+float pickupValue(Kind kind) {
+  switch (kind) {
+    case Kind::Coin: return 3;
+    case Kind::LifeKey: return 30;  // a key is a save-me, and a save-me a longer run
+    case Kind::PowerKey: return 8;
+    case Kind::Magnet: return 6;
+    case Kind::Key: return 2;
+    default: return 0;
+  }
+}
+
+// Height above the take-off of the runner's lowest point, t seconds into a jump.
+float rise(const RunnerView& r, float t) { return r.jumpSpeed * t - 0.5f * r.gravity * t * t; }
+
+float flightTime(const RunnerView& r) { return r.gravity > 0 ? 2 * r.jumpSpeed / r.gravity : 0; }
+
+float itemTop(const RunnerView& r, const Item& item) { return item.centre.y + item.half.y - r.groundY + kClearance; }
+
+// The take-off points from which a jump clears the item: between `lo` and `hi`.
+bool jumpWindow(const RunnerView& r, const Item& item, float& lo, float& hi) {
+  const float top = itemTop(r, item);
+  const float disc = r.jumpSpeed * r.jumpSpeed - 2 * r.gravity * top;
+  if (disc < 0 || r.gravity <= 0) return false;
+  const float tUp = (r.jumpSpeed - std::sqrt(disc)) / r.gravity;
+  const float tDown = (r.jumpSpeed + std::sqrt(disc)) / r.gravity;
+  hi = item.centre.z - item.half.z - kRunnerRadius - r.speed * tUp;
+  lo = item.centre.z + item.half.z + kRunnerRadius - r.speed * tDown;
+  return lo <= hi;
+}
+
+// A well-mixed number in [0, 1) for each (seed, item, encounter).
+float unitHash(std::uint64_t seed, std::uint32_t index, std::uint32_t encounter) {
+  std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * (1 + index) + 0xbf58476d1ce4e5b9ull * encounter;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  z ^= z >> 31;
+  return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+}  // namespace
+
+void RunPilot::setAttention(std::uint64_t seed, float overlookedShare, float lateSeconds) {
+  seed_ = seed;
+  overlookedShare_ = overlookedShare;
+  lateSeconds_ = lateSeconds;
+}
+
+bool RunPilot::overlooked(const Item& item) const {
+  return overlookedShare_ > 0 && unitHash(seed_, item.index, item.encounter) < overlookedShare_;
+}
+
+float RunPilot::lookAhead(float speed) { return std::max(kMinLookAhead, kLookAheadTime * speed); }
+
+void RunPilot::reset() {
+  target_ = 1;
+  jumpStart_ = 0;
+  jumpEnd_ = -std::numeric_limits<float>::max();
+}
+
+void RunPilot::tracePath(const RunnerView& r, float target, int frames) {
+  const float share = std::min(1.0f, r.frameTime * kSteerRate);
+  float x = r.x;
+  path_[0] = x;
+  for (int k = 1; k <= frames; ++k) {
+    const float aim = std::clamp(target + kSteerGain * (target - x), -r.maxX, r.maxX);
+    x += share * (aim - x);
+    path_[static_cast<size_t>(k)] = x;
+  }
+}
+
+bool RunPilot::overlaps(const RunnerView& r, const Item& item, int kFrom, int kTo, float margin) const {
+  const float reach = item.half.x + kRunnerRadius + margin;
+  for (int k = kFrom; k <= kTo; ++k) {
+    const float x = path_[static_cast<size_t>(k)];
+    const float t = static_cast<float>(k) * r.frameTime;
+    if (item.leaps) {
+      // A leaping animal flies on its own arc: it only counts where it comes down low
+      // enough to meet the runner.
+      const float y = item.centre.y + item.velocity.y * t - 0.5f * r.gravity * t * t;
+      if (y - item.half.y > r.groundY + 2 * kRunnerRadius + kSideMargin) continue;
+      if (std::abs(x - (item.centre.x + item.velocity.x * t)) < reach) return true;
+    } else if (item.moves) {
+      // Anything else that moves may be anywhere between here and where its speed takes it.
+      const float later = item.centre.x + item.velocity.x * t;
+      const float lo = std::min(item.centre.x, later) - reach;
+      const float hi = std::max(item.centre.x, later) + reach;
+      if (x > lo && x < hi) return true;
+    } else if (std::abs(x - item.centre.x) < reach) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RunPilot::supported(const std::vector<Item*>& near, float x, float z) const {
+  for (const Item* g : near)
+    if (g->kind == Kind::Ground && std::abs(x - g->centre.x) <= g->half.x && std::abs(z - g->centre.z) <= g->half.z)
+      return true;
+  return false;
+}
+
+bool RunPilot::clears(const RunnerView& r, const Item& item, float z0) const {
+  if (!item.jumpable || r.speed <= 0) return false;
+  const float t1 = (item.centre.z - item.half.z - kRunnerRadius - z0) / r.speed;
+  const float t2 = (item.centre.z + item.half.z + kRunnerRadius - z0) / r.speed;
+  if (t1 < 0 || t2 > flightTime(r)) return false;
+  const float top = itemTop(r, item);
+  // The arc is highest in between, so its ends decide.
+  return rise(r, t1) > top && rise(r, t2) > top;
+}
+
+RunPilot::Plan RunPilot::evaluate(const RunnerView& r, const std::vector<Item*>& near, int frames) const {
+  Plan plan;
+  const float step = r.speed * r.frameTime;
+  plan.clearFor = static_cast<float>(frames) * step;
+  const float delay = kJumpDelayFrames * step;
+  const bool inJump = r.z < jumpEnd_;
+  float readyAt = r.z + delay;
+  if (inJump) readyAt = jumpEnd_ + 2 * step;
+  else if (!r.grounded) readyAt = r.z + 0.4f * r.speed;  // coming down from somewhere else
+
+  for (const Item* item : near) {
+    if (item->kind == Kind::Ground) continue;
+    const float d = item->centre.z - r.z;
+    if (d - item->half.z - kRunnerRadius > plan.clearFor) break;  // sorted: nothing nearer follows
+    // Frames move the runner sideways every time but forward only when they hold a
+    // physics step (five in six do), so the frames it spends beside an item are counted
+    // with a frame to spare at both ends.
+    const int kTo = static_cast<int>(std::ceil((d + item->half.z + kRunnerRadius) / step)) + 1;
+    if (kTo < 0) continue;
+    const int kFrom = std::max(0, static_cast<int>(std::floor((d - item->half.z - kRunnerRadius) / step)) - 1);
+    if (kFrom > frames) continue;
+    const bool pickup = item->kind != Kind::Hazard;
+    if (!pickup && d > lateSeconds_ * r.speed && overlooked(*item)) continue;
+    if (!overlaps(r, *item, kFrom, std::min(kTo, frames), pickup ? kPickupReach : kSideMargin)) continue;
+    if (pickup) {
+      plan.value += pickupValue(item->kind);
+      continue;
+    }
+    if (inJump && clears(r, *item, jumpStart_)) continue;
+    float lo = 0, hi = 0;
+    if (item->jumpable && jumpWindow(r, *item, lo, hi)) {
+      const float z0 = std::max((lo + hi) / 2, readyAt);
+      if (z0 <= hi) {
+        if (!plan.hasJump) plan.firstJumpAt = z0;
+        plan.hasJump = true;
+        ++plan.jumps;
+        readyAt = z0 + flightTime(r) * r.speed + 2 * step;
+        continue;
+      }
+    }
+    plan.clearFor = std::max(0.0f, d - item->half.z - kRunnerRadius);
+    break;
+  }
+
+  for (int k = 0; k <= frames; k += kGroundSampleFrames) {
+    const float ahead = static_cast<float>(k) * step;
+    if (ahead > plan.clearFor) break;
+    if (!supported(near, path_[static_cast<size_t>(k)], r.z + ahead)) {
+      plan.clearFor = ahead;
+      break;
+    }
+  }
+  return plan;
+}
+
+PilotDecision RunPilot::decide(const RunnerView& r, const std::vector<Item*>& near) {
+  PilotDecision out;
+  const float step = std::max(1e-3f, r.speed * r.frameTime);
+  const int frames = std::clamp(static_cast<int>(lookAhead(r.speed) / step), 1, kMaxFrames);
+
+  float bestScore = -std::numeric_limits<float>::max();
+  Plan best;
+  int bestLane = target_;
+  for (int lane = 0; lane < 3; ++lane) {
+    tracePath(r, kLanes[lane], frames);
+    const Plan plan = evaluate(r, near, frames);
+    float score = plan.clearFor * kClearWeight - static_cast<float>(plan.jumps) * kJumpCost + plan.value -
+                  std::abs(r.x - kLanes[lane]) * kLaneCost;
+    if (lane == target_) score += kStayBonus;
+    if (score > bestScore) {
+      bestScore = score;
+      best = plan;
+      bestLane = lane;
+    }
+  }
+  target_ = bestLane;
+  const float target = kLanes[bestLane];
+  out.lane = bestLane;
+  out.steerTo = std::clamp(target + kSteerGain * (target - r.x), -r.maxX, r.maxX);
+
+  const float delay = kJumpDelayFrames * step;
+  if (best.hasJump && r.grounded && r.z >= jumpEnd_ && best.firstJumpAt <= r.z + delay + step / 2) {
+    out.jump = true;
+    jumpStart_ = r.z + delay;
+    jumpEnd_ = jumpStart_ + flightTime(r) * r.speed;
+  }
+  return out;
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,302 @@
+// End-to-end: runs the built `velmora` command on scenario scripts and on autoplay, with
+// stores and traces in a directory of the test's own, and reads what it writes.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if !defined(VELMORA_COMMAND) || !defined(VELMORA_TEST_SCRIPTS) || !defined(VELMORA_LONG_PLAY_SECONDS)
+#error "the build names the command, the scripts' directory and the length of the long play"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path kScripts = VELMORA_TEST_SCRIPTS;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Result {
+  int code = -1;
+  std::string out;
+  std::string err;
+  Json report() const { return Json::parse(out); }
+};
+
+class Command : public ::testing::Test {
+ protected:
+  fs::path dir;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("velmora-command-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static std::string script(const char* name) { return (kScripts / name).string(); }
+
+  // Runs the command in `cwd` (the test's directory by default) with its data directory
+  // there too, so that nothing of the machine's own store is touched.
+  Result velmora(const std::vector<std::string>& args, const fs::path& cwd = {}) {
+    const fs::path where = cwd.empty() ? dir : cwd;
+    fs::create_directories(where);
+    const fs::path out = where / "stdout.txt", err = where / "stderr.txt";
+    std::vector<std::string> words{VELMORA_COMMAND};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const std::string dataHome = "XDG_DATA_HOME=" + where.string();
+    const std::string home = "HOME=" + where.string();
+    std::vector<char*> envp{const_cast<char*>(dataHome.c_str()), const_cast<char*>(home.c_str()), nullptr};
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (o < 0 || e < 0 || ::chdir(where.c_str()) != 0) ::_exit(127);
+      ::dup2(o, 1);
+      ::dup2(e, 2);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    Result r;
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    r.out = readFile(out);
+    r.err = readFile(err);
+    return r;
+  }
+
+  static std::vector<Json> trace(const fs::path& file) {
+    std::vector<Json> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
+    return events;
+  }
+  static std::vector<Json> of(const std::vector<Json>& events, std::string_view kind) {
+    std::vector<Json> out;
+    for (const Json& e : events)
+      if (e["ev"] == kind) out.push_back(e);
+    return out;
+  }
+};
+
+// ---- a ride by taps ---------------------------------------------------------------------
+
+TEST_F(Command, ATapDrivenRideFromTheMenuToHome) {
+  const Result r = velmora({"--seconds", "100", "--script", script("ride.txt"), "--prefs", "prefs.sqlite", "--trace",
+                            "t.jsonl", "--report", "json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const Json report = r.report();
+  EXPECT_EQ(report["play"]["input"], "script");
+  EXPECT_EQ(report["play"]["lastScene"], "HorseSelection");
+  ASSERT_EQ(report["runs"].size(), 2u) << report.dump(2);
+  const Json& first = report["runs"][0];
+  EXPECT_EQ(first["horse"], 1);
+  EXPECT_EQ(first["deaths"], 2);
+  EXPECT_EQ(first["saveMes"], 1);
+  EXPECT_EQ(first["keysUsed"], 1);
+  EXPECT_EQ(first["ended"], "declined");
+  const Json& second = report["runs"][1];
+  EXPECT_EQ(second["deaths"], 1);
+  EXPECT_EQ(second["saveMes"], 0);
+  EXPECT_EQ(second["ended"], "declined");
+  EXPECT_EQ(report["progress"]["keys"], 2);
+  EXPECT_GE(report["adsShown"]["rewarded"], 1);
+  EXPECT_EQ(report["progress"]["bestDistance"],
+            std::max(first["distance"].get<int>(), second["distance"].get<int>()));
+
+  const std::vector<Json> events = trace(dir / "t.jsonl");
+  std::vector<std::string> scenes;
+  for (const Json& e : of(events, "scene")) scenes.push_back(e["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Launch", "HorseSelection", "LoadingScene", "Game", "LoadingScene",
+                                              "Game", "LoadingScene", "HorseSelection"}));
+  const std::vector<Json> urls = of(events, "url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_NE(urls[0]["address"].get<std::string>().find("/store/apps/developer?id=Orvane"), std::string::npos);
+}
+
+// Every event carries its time, frame and kind; each kind its own fields.
+TEST_F(Command, TraceEventsCarryTheirFields) {
+  ASSERT_EQ(velmora({"--seconds", "100", "--script", script("ride.txt"), "--prefs", "prefs.sqlite", "--trace",
+                     "t.jsonl"})
+                .code,
+            0);
+  const std::vector<Json> events = trace(dir / "t.jsonl");
+  ASSERT_FALSE(events.empty());
+  double lastT = 0;
+  for (const Json& e : events) {
+    ASSERT_TRUE(e["t"].is_number() && e["frame"].is_number_unsigned() && e["ev"].is_string()) << e;
+    EXPECT_GE(e["t"].get<double>(), lastT - 0.02) << e;  // fixed steps stamp their own clock
+    lastT = std::max(lastT, e["t"].get<double>());
+  }
+  const struct {
+    const char* kind;
+    std::vector<const char*> fields;
+    const char* having = nullptr;  // a field the chosen event must have
+  } kinds[] = {
+      {"scene", {"name"}},
+      {"pref", {"key", "type", "value"}, "value"},
+      {"pref", {"key", "deleted"}, "deleted"},
+      {"url", {"address"}},
+      {"ads", {"kind", "unit", "detail"}},
+      {"billing", {"product", "detail"}},
+      {"games", {"id", "value", "detail"}},
+      {"push", {"call", "key", "value", "detail"}},
+      {"sound", {"clip", "source"}},
+      {"board", {"name", "shown"}},
+      {"log", {"level", "text"}},
+      {"script", {"line", "command"}},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    const Json* found = nullptr;
+    for (const Json& e : events)
+      if (e["ev"] == k.kind && (!k.having || e.contains(k.having))) {
+        found = &e;
+        break;
+      }
+    ASSERT_NE(found, nullptr);
+    for (const char* f : k.fields) EXPECT_TRUE(found->contains(f)) << *found << " lacks " << f;
+  }
+  for (const Json& e : of(events, "board")) EXPECT_TRUE(e["shown"].is_boolean()) << e;
+}
+
+// ---- bad input -----------------------------------------------------------------------
+
+TEST_F(Command, BadArgumentsAndScriptsAreOneLineAndChangeNothing) {
+  ASSERT_EQ(velmora({"prefs", "--prefs", "prefs.sqlite", "set", "totalcoins", "int", "777"}).code, 0);
+  const std::string missing = (dir / "none.txt").string();
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {{"--seconds", "0"}, 2, "--seconds must be more than 0"},
+      {{"--seconds", "soon"}, 2, "--seconds"},
+      {{"--seconds", "inf"}, 2, "--seconds must be more than 0"},
+      {{"--seed", "-1"}, 2, "--seed: the seed is a whole number"},
+      {{"--report", "xml"}, 2, "--report"},
+      {{"--screen", "wide"}, 2, "--screen takes WIDTHxHEIGHT"},
+      {{"--set", "nonsense"}, 2, "--set"},
+      {{"--set", "autoplay.overlooked=lots"}, 2, "autoplay.overlooked"},
+      {{"--log", "loud"}, 2, "--log takes"},
+      {{"--scene", "Moon"}, 2, "no scene named 'Moon'"},
+      {{"--autoplay", "--script", script("ride.txt")}, 2, "--autoplay"},
+      {{"--script", missing}, 2, missing + ": cannot read the script"},
+      {{"--script", script("bad.txt")}, 2, script("bad.txt") + ":4: usage: tap-gui NAME"},
+      {{"--settings", (dir / "none.json").string()}, 2, "none.json"},
+      {{"--frobnicate"}, 2, "--frobnicate"},
+      {{"--fresh", "--trace", (dir / "no" / "such" / "t.jsonl").string()}, 1, "cannot write the trace file"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--prefs", "prefs.sqlite"});
+    const Result r = velmora(args);
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  const Result kept = velmora({"prefs", "--prefs", "prefs.sqlite", "get", "totalcoins"});
+  EXPECT_EQ(kept.out, "777\n");
+  EXPECT_FALSE(fs::exists(dir / "prefs.sqlite.sandbox.json"));
+}
+
+// ---- progress ----------------------------------------------------------------------
+
+TEST_F(Command, ProgressCarriesOverBetweenInvocations) {
+  const std::vector<std::string> store{"--prefs", "prefs.sqlite", "--report", "json"};
+  auto play = [&](std::vector<std::string> args) {
+    args.insert(args.end(), store.begin(), store.end());
+    const Result r = velmora(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.report();
+  };
+
+  // A coin pack bought and granted, the play over before the game consumed it.
+  const Json a = play({"--seconds", "3", "--script", script("buy-at-once.txt")});
+  EXPECT_EQ(a["progress"]["coinBalance"], 100000);
+  EXPECT_EQ(a["purchases"]["billing"][0]["orderId"], "GPA.SANDBOX-00001");
+  const Json account = Json::parse(readFile(dir / "prefs.sqlite.sandbox.json"));
+  EXPECT_EQ(account["billing"]["nextOrderNumber"], 2);
+  ASSERT_EQ(account["billing"]["owned"].size(), 1u);
+
+  // The next invocation consumes the owned one without granting it again, and a new
+  // purchase gets a new order id, so it is granted too.
+  const Json b = play({"--seconds", "10", "--script", script("buy-later.txt")});
+  EXPECT_EQ(b["purchases"]["billing"][0]["orderId"], "GPA.SANDBOX-00002");
+  EXPECT_EQ(b["progress"]["coinBalance"], 200000);
+
+  // Rich now, the bot buys the cheapest horse and rides it; the next time the next one.
+  const Json c = play({"--seconds", "40"});
+  ASSERT_EQ(c["purchases"]["horses"].size(), 1u) << c.dump(2);
+  EXPECT_EQ(c["purchases"]["horses"][0], (Json{{"horse", 2}, {"coins", 10000}}));
+  EXPECT_EQ(c["runs"][0]["horse"], 2);
+  EXPECT_EQ(c["progress"]["horsesOwned"], (Json{1, 2}));
+  EXPECT_GE(c["progress"]["coinBalance"], 190000);
+
+  const Json d = play({"--seconds", "40", "--trace", "d.jsonl"});
+  ASSERT_EQ(d["purchases"]["horses"].size(), 1u) << d.dump(2);
+  EXPECT_EQ(d["purchases"]["horses"][0], (Json{{"horse", 3}, {"coins", 25000}}));
+  EXPECT_EQ(d["progress"]["horsesOwned"], (Json{1, 2, 3}));
+  EXPECT_GE(d["progress"]["bestDistance"], c["progress"]["bestDistance"]);
+  EXPECT_GE(d["progress"]["coinBalance"], c["progress"]["coinBalance"].get<int>() - 25000);
+  // The run starts with the keys the last one left.
+  const std::string keys = "keys for save-me: " + std::to_string(c["progress"]["keys"].get<int>());
+  bool found = false;
+  for (const Json& e : of(trace(dir / "d.jsonl"), "log")) found = found || e["text"] == keys;
+  EXPECT_TRUE(found) << keys;
+}
+
+TEST_F(Command, ADamagedSandboxAccountIsSetAsideAndSaidSo) {
+  const fs::path side = dir / "prefs.sqlite.sandbox.json";
+  std::ofstream(side) << "{ not json";
+  const Result r = velmora({"--seconds", "2", "--prefs", "prefs.sqlite"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("prefs.sqlite.sandbox.json: not JSON; set aside as"), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(dir / "prefs.sqlite.sandbox.json.damaged"), "{ not json");
+  EXPECT_EQ(Json::parse(readFile(side))["billing"]["nextOrderNumber"], 1);
+}
+
+// ---- determinism -------------------------------------------------------------------
+
+TEST_F(Command, TheSameSeedGivesTheSameTraceAndReport) {
+  const std::vector<std::string> args{"--seconds", VELMORA_LONG_PLAY_SECONDS, "--trace", "t.jsonl", "--report", "json"};
+  const Result one = velmora(args, dir / "one");
+  const Result two = velmora(args, dir / "a" / "second place");
+  ASSERT_EQ(one.code, 0) << one.err;
+  ASSERT_EQ(two.code, 0) << two.err;
+  const std::string traceOne = readFile(dir / "one" / "t.jsonl");
+  const std::string traceTwo = readFile(dir / "a" / "second place" / "t.jsonl");
+  EXPECT_FALSE(traceOne.empty());
+  EXPECT_TRUE(traceOne == traceTwo) << "the traces differ";
+  EXPECT_EQ(one.out, two.out);
+  // Nothing of the machine: no paths, no clock.
+  EXPECT_EQ(traceOne.find(dir.string()), std::string::npos);
+  const Json report = one.report();
+  EXPECT_EQ(report["play"]["input"], "autoplay");
+  EXPECT_GE(report["runs"].size(), 1u);
+  EXPECT_NE(traceOne.find(R"("ev":"bot","tap":"Selectionplay")"), std::string::npos) << "the bot never rode";
+}
+
+}  // namespace
