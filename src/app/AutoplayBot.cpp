@@ -197,7 +197,11 @@ void AutoplayBot::playRun(InputFrame& f, LoopTrackCs& loop, double now) {
     loop_ = &loop;
     scan_.scan(loop);
     pilot_.reset();
-    pilot_.setAttention(app_.config().seed, tuning_.overlooked, tuning_.lateSeconds);
+    // A person's slips differ from run to run: which hazards are noticed late follows from
+    // the seed and the run, so a new run does not trip over the same one again.
+    ++runsStarted_;
+    pilot_.setAttention(app_.config().seed + 0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(runsStarted_),
+                        tuning_.overlooked, tuning_.lateSeconds);
     deathSeen_ = 0;
     videoTaps_ = 0;
     endCounted_ = false;

@@ -91,6 +91,7 @@ class AutoplayBot : public InputSource {
   int deathSeen_ = 0;
   int videoTaps_ = 0;
   int runsEnded_ = 0;
+  int runsStarted_ = 0;
   bool endCounted_ = false;
 
   // The menu: the horse to ride this visit and whether it is to be bought first.
