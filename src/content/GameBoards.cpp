@@ -6,6 +6,7 @@
 // board's entrance has brought them there), the pause board's to the row above it, and
 // the save-me and tutorial buttons higher still.
 #include "content/GameSceneParts.h"
+#include "core/BoardAnnouncer.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GuiText.h"
@@ -154,6 +155,7 @@ void buildBoards(velmora::Engine& e, LoopTrackCs& loop) {
   loop.coinsCollected = &guiText(e, "coinsCollected", ta, kCoinsCollectedAt);
   loop.bestDistance = &guiText(e, "bestDistance", ta, kBestDistanceAt);
   loop.TryAgainGUI = &tryAgain;
+  tryAgain.addComponent<BoardAnnouncer>().boardName = "tryAgain";
   auto& entrance = tryAgain.addComponent<TryAgainTween>();
   entrance.Btn1 = &home.sceneObject();
   entrance.Btn2 = &reset.sceneObject();
@@ -171,6 +173,7 @@ void buildBoards(velmora::Engine& e, LoopTrackCs& loop) {
   guiTexture(e, "pauseReset", pa, kPauseResetAt, kBoardButtonSize);
   guiTexture(e, "pauseMore", pa, kPauseMoreAt, kBoardButtonSize);
   loop.pauseGUI = &pause;
+  pause.addComponent<BoardAnnouncer>().boardName = "pause";
 
   velmora::SceneObject& saveMe = e.createObject("saveMeGUI");
   saveMe.transform().setPosition({0, 0, kSaveMeDepth});
@@ -183,6 +186,7 @@ void buildBoards(velmora::Engine& e, LoopTrackCs& loop) {
   count.setText(kSaveCountStart);
   saveMe.addComponent<forsaveMe>().decrease = &count;
   loop.saveMeGUI = &saveMe;
+  saveMe.addComponent<BoardAnnouncer>().boardName = "saveMe";
 
   velmora::SceneObject& lc = e.createObject("LCObj");
   lc.addComponent<velmora::ParticleSystem>().playOnAwake = true;

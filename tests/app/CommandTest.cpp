@@ -129,6 +129,14 @@ TEST_F(Command, ATapDrivenRideFromTheMenuToHome) {
   for (const Json& e : of(events, "scene")) scenes.push_back(e["name"]);
   EXPECT_EQ(scenes, (std::vector<std::string>{"Launch", "HorseSelection", "LoadingScene", "Game", "LoadingScene",
                                               "Game", "LoadingScene", "HorseSelection"}));
+  // The run's boards come and go in the trace as the menu's do.
+  std::vector<std::string> runBoards;
+  for (const Json& e : of(events, "board"))
+    if (e["name"] == "saveMe" || e["name"] == "tryAgain")
+      runBoards.push_back(e["name"].get<std::string>() + (e["shown"] ? " in" : " out"));
+  EXPECT_EQ(runBoards, (std::vector<std::string>{"saveMe in", "saveMe out", "saveMe in", "saveMe out", "tryAgain in",
+                                                 "tryAgain out", "saveMe in", "saveMe out", "tryAgain in",
+                                                 "tryAgain out"}));
   const std::vector<Json> urls = of(events, "url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_NE(urls[0]["address"].get<std::string>().find("/store/apps/developer?id=Orvane"), std::string::npos);

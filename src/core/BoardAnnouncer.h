@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+#include <string>
+
+// Tells the trace when the board it sits on comes in (its object becomes active) and when
+// it goes out again, as a `board` event with the board's name and `shown`. The boards of a
+// scene are built up and the game hides them on its first frame; that set-up is not news,
+// so the first enabling is quiet and a board that never came in is not said to go out.
+class BoardAnnouncer : public velmora::Component {
+ public:
+  std::string boardName;
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  void announce(bool shown);
+
+  bool builtUp_ = false;
+  bool shown_ = false;
+};
