@@ -68,7 +68,8 @@ void SmoothFollowCs::start() {
   mee = this;
   if (_distance) {
     _distance->fontSize = velmora::screenFontSize(e.screen(), kDistanceFontDivisor);
-    _distance->setText(kDistanceRoom);
+    _distance->reserve(kDistanceRoom.size());
+    showDistance();
   }
   horseDead = false;
   startingCamView = true;

@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, DistanceCounter,
 TEST_F(ChaseCamera, TheRunStartsAtDistanceZero) {
   load(1);
   EXPECT_FLOAT_EQ(chase().transform().position().z, -1178);
+  // Before the runner is there the counter already reads the start, nothing else.
+  EXPECT_EQ(chase()._distance->text(), "Distance : 0");
   app.step();
   EXPECT_EQ(chase().distanceTraveled, 0);
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ class GuiText : public Component {
   void setText(std::string_view text);
   // The number in decimal.
   void setNumber(long long value);
+  // Room for texts up to this long, so later ones never grow the string.
+  void reserve(std::size_t length) { text_.reserve(length); }
 
   Vec2 anchor() const;
 
