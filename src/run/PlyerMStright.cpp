@@ -94,6 +94,9 @@ void PlyerMStright::awake() {
 void PlyerMStright::onDestroy() {
   if (mee == this) mee = nullptr;
   if (playerStraight == this) playerStraight = nullptr;
+  // A magnet lasts 15 s of its runner's run: the routine that ends it goes with the runner,
+  // so a run left early must not hand it on to the next one.
+  magnetEnabled = false;
 }
 
 void PlyerMStright::start() {

@@ -302,6 +302,7 @@ TEST_F(Runner, AMagnetLasts15SecondsAndPullsCoinsWithinThirty) {
   // within 24 of the near one, while the far one stays 40 to the side.
   velmora::SceneObject& near = coinAt({10, 6, 200});
   velmora::SceneObject& far = coinAt({40, 0, 200});
+  const Vec3 nearAt = near.transform().position();
   const Vec3 farAt = far.transform().position();
   app.runFor(1.8);
   volumeAhead("Magnet", 10);
@@ -309,6 +310,7 @@ TEST_F(Runner, AMagnetLasts15SecondsAndPullsCoinsWithinThirty) {
   ASSERT_TRUE(PlyerMStright::magnetEnabled);
   app.runFor(1.5);
   EXPECT_FALSE(near.activeSelf()) << "pulled in and collected";
+  EXPECT_EQ(near.transform().position(), nearAt) << "the runner's touch puts a collected coin back in its place";
   EXPECT_EQ(far.transform().position(), farAt);
   EXPECT_NEAR(chase().magnetIcon->transform().position().z, LoopTrackCs::Aj->position().z, 2);
 
@@ -317,6 +319,17 @@ TEST_F(Runner, AMagnetLasts15SecondsAndPullsCoinsWithinThirty) {
   app.runFor(0.6);
   EXPECT_FALSE(PlyerMStright::magnetEnabled);
   EXPECT_EQ(chase().magnetIcon->transform().position(), Vec3(0, 0, 0));
+}
+
+TEST_F(Runner, AMagnetEndsWithTheRunThatTookIt) {
+  load(20);
+  clearTrack();
+  volumeAhead("Magnet", 10);
+  app.runFor(0.3);
+  ASSERT_TRUE(PlyerMStright::magnetEnabled);
+  app.scenes().loadScene("Game");  // restarted within the magnet's 15 s
+  app.runFrames(3);
+  EXPECT_FALSE(PlyerMStright::magnetEnabled);
 }
 
 TEST_F(Runner, FallingOffTheTrackEndsTheRunWithASplash) {

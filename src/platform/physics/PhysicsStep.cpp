@@ -70,6 +70,7 @@ void PhysicsWorld::fixedStep(float dt) {
   // One Bullet step per fixed step, never split or interpolated.
   in_->world->stepSimulation(dt, 0);
   ++stats_.steps;
+  settleSleepers();
   writeBack();
   in_->triggers.begin();
   in_->contacts.begin();
@@ -233,9 +234,17 @@ void PhysicsWorld::deliverEvents() {
       continue;
     }
     if (!current(*r.a, r.serialA) || !current(*r.b, r.serialB)) continue;
-    deliverTo(*r.a, *r.b, r.kind, &r, true);
-    if (!current(*r.a, r.serialA) || !current(*r.b, r.serialB)) continue;
-    deliverTo(*r.b, *r.a, r.kind, &r, false);
+    // A trigger volume hears of a visitor before the visitor hears of it: a visitor that
+    // takes what it touched (a runner collecting a coin switches the coin off) must not
+    // keep the volume from seeing the touch.
+    const bool volumeFirst = r.kind != kEventContact && r.b->isTrigger() && !r.a->isTrigger();
+    Collider& first = volumeFirst ? *r.b : *r.a;
+    Collider& second = volumeFirst ? *r.a : *r.b;
+    const std::uint32_t firstSerial = volumeFirst ? r.serialB : r.serialA;
+    const std::uint32_t secondSerial = volumeFirst ? r.serialA : r.serialB;
+    deliverTo(first, second, r.kind, &r, !volumeFirst);
+    if (!current(first, firstSerial) || !current(second, secondSerial)) continue;
+    deliverTo(second, first, r.kind, &r, volumeFirst);
   }
 }
 
