@@ -2,6 +2,7 @@
 
 #include "content/LoadingContent.h"
 #include "content/MenuContent.h"
+#include "core/EventManager.h"
 #include "menus/Loading.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
@@ -57,6 +58,8 @@ void buildLaunchScene(velmora::App& app) {
   // The purchase manager starts once per launch: the first scene is opened only once.
   buildPurchaseManager(app);
   app.createObject("GSConfig").addComponent<GSConfig>();
+  // The event dispatcher is a shared service from the first scene on; it keeps itself.
+  app.createObject("EventManager").addComponent<EventManager>();
   buildLoadingCaption(app);
   // Until the remote configuration takes launch over, the launch goes straight to the menu.
   Loading::levelName = app.settings().get("game.menuScene", kDefaultMenuScene);

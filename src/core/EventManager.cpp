@@ -54,6 +54,10 @@ bool EventManager::recordEvent(const std::string& eventType) {
 }
 
 bool EventManager::recordListener(const std::string& eventType, SceneObject* listener, const std::string& function) {
+  if (!listener) {
+    warn("Event Manager: AddListener failed due to no listener or event name specified.");
+    return false;
+  }
   if (checkForListener(eventType, listener)) {
     warn("Event Manager: Listener: " + listener->name() + " is already in list for event: " + eventType);
     return false;

@@ -1,4 +1,5 @@
 #include "content/LaunchContent.h"
+#include "core/EventManager.h"
 
 #include "menus/Loading.h"
 #include "monetisation/GoogleAdMobController_Single.h"
@@ -85,6 +86,7 @@ TEST(LaunchContent, LaunchLeadsToTheMenuAndTheControllerStays) {
     EXPECT_EQ(l.app.scenes().activeSceneName(), c.menu);
     ASSERT_TRUE(Controller::instance);
     EXPECT_EQ(Controller::instance->sceneObject().name(), "GoogleAdMobController");
+    EXPECT_TRUE(EventManager::instance) << "the event dispatcher outlives the first scene";
     EXPECT_EQ(l.app.find("Loading"), nullptr);
   }
 }

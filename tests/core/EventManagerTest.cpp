@@ -67,7 +67,8 @@ TEST_F(EventManagerTest, MissingNameOrListenerIsRefused) {
   auto& a = listener("a");
   EXPECT_FALSE(manager->addEventListener("", &a.sceneObject(), "onTest"));
   EXPECT_FALSE(manager->addEventListener("jump", nullptr, "onTest"));
-  EXPECT_EQ(warnings("AddListener failed due to no listener or event name specified."), 2u);
+  EXPECT_FALSE(manager->recordListener("jump", nullptr, "onTest"));  // called directly, too
+  EXPECT_EQ(warnings("AddListener failed due to no listener or event name specified."), 3u);
 }
 
 TEST_F(EventManagerTest, InactiveListenerIsSkippedButStaysRegistered) {
