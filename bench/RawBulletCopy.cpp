@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TriggerShapePairs.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -54,6 +55,7 @@ struct RawBulletCopy::Bullet {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<TriggerShapePairs> triggerShapePairs;
   PairRules rules;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -74,6 +76,9 @@ struct RawBulletCopy::Bullet {
     btVector3 velocity;
   };
   std::vector<Runner> runners;  // dynamic bodies
+  // Kinematic bodies and what they carry: awake for the first step, to meet their
+  // neighbours once, then asleep, as the layer keeps the ones that stand still.
+  std::vector<btCollisionObject*> sleepers;
   int steps = 0;
 
   btCollisionShape* shapeOf(const Collider& c);
@@ -127,6 +132,7 @@ RawBulletCopy::RawBulletCopy(PhysicsWorld& source) : bt_(std::make_unique<Bullet
   Bullet& b = *bt_;
   const PhysicsSettings& tuning = source.settings();
   b.broadphase.m_deferedcollide = tuning.deferredBroadphase;
+  if (tuning.exactTriggerSpheres) b.triggerShapePairs = std::make_unique<TriggerShapePairs>(b.config, b.dispatcher);
   b.broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&b.rules);
   b.world.setForceUpdateAllAabbs(tuning.forceUpdateAllAabbs);
   b.world.setGravity(vec(source.gravity()));
@@ -172,7 +178,8 @@ RawBulletCopy::RawBulletCopy(PhysicsWorld& source) : bt_(std::make_unique<Bullet
                                       k & kFreezeRotationZ ? 0 : 1));
     b.world.addRigidBody(rigid.get(), dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::KinematicFilter,
                          btBroadphaseProxy::AllFilter);
-    rigid->forceActivationState(DISABLE_DEACTIVATION);
+    rigid->forceActivationState(dynamic || !tuning.kinematicsSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    if (!dynamic && tuning.kinematicsSleep) b.sleepers.push_back(rigid.get());
     rigid->setGravity(dynamic && body->useGravity() ? vec(source.gravity()) : btVector3(0, 0, 0));
     if (dynamic) {
       rigid->setLinearVelocity(vec(body->velocity()));
@@ -199,7 +206,9 @@ RawBulletCopy::RawBulletCopy(PhysicsWorld& source) : bt_(std::make_unique<Bullet
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     } else {
       o->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-      o->forceActivationState(DISABLE_DEACTIVATION);
+      const bool sleeps = body->isKinematic() && tuning.kinematicsSleep;
+      o->forceActivationState(sleeps ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+      if (sleeps) b.sleepers.push_back(o.get());
       o->setUserIndex(kTrigger | kOnBody);
       o->setUserIndex2(numbers[body]);
       b.world.addCollisionObject(o.get(), btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
@@ -226,6 +235,8 @@ void RawBulletCopy::step() {
     r.body->setLinearVelocity(btVector3(r.velocity.x(), lap ? r.velocity.y() : v.y(), r.velocity.z()));
   }
   b.world.stepSimulation(Time::kFixedDeltaTime, 0);
+  for (btCollisionObject* o : b.sleepers) o->forceActivationState(ISLAND_SLEEPING);
+  b.sleepers.clear();
   for (auto& c : b.carried) {
     c.object->setWorldTransform(c.body->getWorldTransform() * c.local);
     b.world.updateSingleAabb(c.object);

@@ -9,7 +9,8 @@ class PhysicsWorld;
 // The physics floor of a frame: a bare Bullet world holding a copy of every collider and
 // body a game has in its physics world right now, with the same shapes, sizes and poses,
 // tuned as the physics layer tunes its own (its settings: static colliders asleep, no
-// forced bounds updates, deferred broadphase pairing) and filtering pairs by the same
+// forced bounds updates, deferred broadphase pairing, kinematic bodies that stand still
+// asleep, the exact test for trigger spheres against boxes) and filtering pairs by the same
 // rules (triggers meet only bodies, solid pairs need a dynamic body). Nothing of the
 // layer runs on top: no sync of moved transforms, no write-back, no events.
 //

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -63,21 +64,34 @@ void BM_FloorCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorCalls)->Unit(benchmark::kMicrosecond);
 
-// Time: one frame of the game (the median block over its 60 frames). Counters: the
-// floor of a frame, its two parts, and frame / floor.
-void BM_FrameAgainstFloor(benchmark::State& state) {
-  velmora::App app;
-  runninggame::load(app);
-  RawBulletCopy floor(app.physics());
-  const auto components = activeComponents(app);
-  std::vector<double> frames, floors, steps, calls;
+// Frames of the running game against their floor, block by block. The run moves through
+// themes as it goes, so the floor is copied from the game's world afresh whenever the
+// world has changed since the last copy (a segment placed, colliders in or out), and is
+// stepped a second before it is timed, so Bullet has found its pairs: frame and floor
+// always hold the same colliders. Time: one frame of the game (the median block over its
+// 60 frames). Counters: the floor of a frame, its two parts, and frame / floor.
+void frameAgainstFloor(benchmark::State& state, velmora::App& app) {
+  constexpr int kFloorWarmSteps = 50;
+  std::unique_ptr<RawBulletCopy> floor;
+  int copiedColliders = -1;
+  float copiedSpeed = -1;
+  std::vector<double> frames, floors, steps, calls, ratios, componentCounts, colliderCounts;
   for (auto _ : state) {
+    if (copiedColliders != app.physics().stats().colliders || copiedSpeed != runninggame::runnerSpeed()) {
+      app.physics().syncTransforms();
+      floor.reset();
+      floor = std::make_unique<RawBulletCopy>(app.physics());
+      for (int i = 0; i < kFloorWarmSteps; ++i) floor->step();
+      copiedColliders = app.physics().stats().colliders;
+      copiedSpeed = runninggame::runnerSpeed();
+    }
+    const auto components = activeComponents(app);
     const auto stepsBefore = app.physics().stats().steps;
     const auto t0 = Clock::now();
     for (int i = 0; i < kBlockFrames; ++i) runninggame::step(app);
     const auto t1 = Clock::now();
     const auto stepped = app.physics().stats().steps - stepsBefore;
-    for (std::uint64_t i = 0; i < stepped; ++i) floor.step();
+    for (std::uint64_t i = 0; i < stepped; ++i) floor->step();
     const auto t2 = Clock::now();
     for (int i = 0; i < kBlockFrames; ++i) benchmark::DoNotOptimize(callEach(components));
     const auto t3 = Clock::now();
@@ -85,19 +99,41 @@ void BM_FrameAgainstFloor(benchmark::State& state) {
     steps.push_back(micros(t2 - t1) / kBlockFrames);
     calls.push_back(micros(t3 - t2) / kBlockFrames);
     floors.push_back(steps.back() + calls.back());
+    ratios.push_back(frames.back() / floors.back());
+    componentCounts.push_back(static_cast<double>(components.size()));
+    colliderCounts.push_back(floor->collisionObjects());
     state.SetIterationTime(micros(t1 - t0) / kBlockFrames * 1e-6);
     if (runninggame::runnerDown()) runninggame::revive(app);
   }
-  const double frame = median(frames), floorFrame = median(floors);
-  state.counters["frame_us"] = frame;
-  state.counters["floor_us"] = floorFrame;
+  state.counters["frame_us"] = median(frames);
+  state.counters["floor_us"] = median(floors);
   state.counters["floor_step_us"] = median(steps);
   state.counters["floor_calls_us"] = median(calls);
-  state.counters["frame/floor"] = frame / floorFrame;
-  state.counters["components"] = static_cast<double>(components.size());
-  state.counters["colliders"] = app.physics().stats().colliders;
+  // Each block's frame against its own floor, the median of those ratios.
+  state.counters["frame/floor"] = median(ratios);
+  state.counters["components"] = median(componentCounts);
+  state.counters["colliders"] = median(colliderCounts);
+}
+
+void BM_FrameAgainstFloor(benchmark::State& state) {
+  velmora::App app;
+  runninggame::load(app);
+  frameAgainstFloor(state, app);
 }
 // 300 blocks: five minutes of game time, segment placements included.
 BENCHMARK(BM_FrameAgainstFloor)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The same with every theme holding 1, 4 or 16 times its colliders: the frame should grow
+// no faster than what is switched on, and the themes switched off should cost nothing.
+void BM_FrameContentScale(benchmark::State& state) {
+  velmora::App app;
+  runninggame::load(app);
+  const int added = runninggame::multiplyColliders(app, static_cast<int>(state.range(0)));
+  frameAgainstFloor(state, app);
+  state.counters["colliders_added"] = added;
+  state.counters["objects"] = static_cast<double>(app.objectCount());
+}
+// Two minutes of game time each.
+BENCHMARK(BM_FrameContentScale)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

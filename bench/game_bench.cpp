@@ -1,7 +1,8 @@
 // What the game scene costs: one frame with the runner alive and running through the
 // track's content, and the placement of a segment ahead of it (the move, the theme switch
 // and the physics world catching up with both).
-#include "content/RunContent.h"
+#include "RunningGame.h"
+
 #include "platform/app/App.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "run/LoopTrackCs.h"
@@ -11,12 +12,8 @@
 
 namespace {
 
-void loadGame(velmora::App& app) {
-  registerRunContent(app);
-  app.scenes().loadScene("Game");
-  app.runFrames(3);
-  app.runFor(2.2);  // past the opening view and the pieces' first waits
-}
+// A returning player's run, past the opening view and the pieces' first waits.
+void loadGame(velmora::App& app) { runninggame::load(app); }
 
 void BM_GameFrame(benchmark::State& state) {
   velmora::App app;

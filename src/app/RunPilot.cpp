@@ -103,7 +103,13 @@ void RunPilot::tracePath(const RunnerView& r, float target, int frames) {
   path_[0] = x;
   for (int k = 1; k <= frames; ++k) {
     const float aim = std::clamp(target + kSteerGain * (target - x), -r.maxX, r.maxX);
-    x += share * (aim - x);
+    const float next = x + share * (aim - x);
+    if (next == x) {
+      // Settled on the lane: every later frame works out the same x again.
+      std::fill(path_.begin() + k, path_.begin() + frames + 1, x);
+      return;
+    }
+    x = next;
     path_[static_cast<size_t>(k)] = x;
   }
 }

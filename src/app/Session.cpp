@@ -26,6 +26,8 @@ struct Session::State {
   std::unique_ptr<RunRecorder> recorder;
   std::string startScene;
   std::filesystem::path accountFile;
+  bool launched = false;
+  std::chrono::steady_clock::time_point wallStart;
 };
 
 Session::Session(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {}
@@ -151,22 +153,38 @@ int Session::prepare(std::ostream& err) {
   return kOk;
 }
 
-int Session::play(std::ostream& out, std::ostream& err) {
+bool Session::advance(double untilSeconds) {
   App& app = *state_->app;
   RunRecorder& recorder = *state_->recorder;
-  app.scenes().loadScene(state_->startScene);
-  const auto wallStart = std::chrono::steady_clock::now();
+  if (!state_->launched) {
+    state_->launched = true;
+    app.scenes().loadScene(state_->startScene);
+    state_->wallStart = std::chrono::steady_clock::now();
+  }
   // The play lasts the asked seconds of the game's clock since launch, counted in real
   // time so that a paused game does not stretch it.
-  while (app.time().realtimeSinceStartup() + 1e-9 < options_.seconds && !app.quitRequested()) {
+  const double until = std::min(untilSeconds, options_.seconds);
+  while (app.time().realtimeSinceStartup() + 1e-9 < until && !app.quitRequested()) {
     app.step();
     recorder.observe();
     if (options_.realtime) {
-      const auto due = wallStart + std::chrono::duration<double>(app.time().realtimeSinceStartup());
+      const auto due = state_->wallStart + std::chrono::duration<double>(app.time().realtimeSinceStartup());
       std::this_thread::sleep_until(due);
     }
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return app.time().realtimeSinceStartup() + 1e-9 < options_.seconds && !app.quitRequested();
+}
+
+int Session::play(std::ostream& out, std::ostream& err) {
+  advance(options_.seconds);
+  return finish(out, err);
+}
+
+int Session::finish(std::ostream& out, std::ostream& err) {
+  App& app = *state_->app;
+  RunRecorder& recorder = *state_->recorder;
+  const double wall =
+      state_->launched ? std::chrono::duration<double>(std::chrono::steady_clock::now() - state_->wallStart).count() : 0;
   RunReport report = recorder.finish(wall);
   report.input = state_->script ? "script" : "autoplay";
 

@@ -27,7 +27,14 @@ class Session {
   // Checks and prepares everything that can be wrong before play (settings, script,
   // scene, store, trace file); a message on `err` and kBadInput or kRuntimeFailure.
   int prepare(std::ostream& err);
+  // The whole play: advance to the asked seconds, then finish.
   int play(std::ostream& out, std::ostream& err);
+  // Plays on (launching the start scene on the first call) until the game's real clock
+  // reaches `untilSeconds`, never past the asked seconds; false once the play is over.
+  // For a caller that looks at the game between stretches of it (the benchmarks).
+  bool advance(double untilSeconds);
+  // Stores the progress and the billing account, closes the trace and reports.
+  int finish(std::ostream& out, std::ostream& err);
 
   App& app();
 

@@ -3,6 +3,7 @@
 #include "platform/engine/Ref.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -13,6 +14,32 @@ namespace velmora {
 class Component;
 class Scheduler;
 struct RoutineState;
+
+// Where routine frames (and the scheduler's records of them) live. Routines start with
+// every jump, pickup and board of a run; a block freed goes on a free list by its size and
+// the next block of that size reuses it, so once each kind of routine has run the game
+// stops asking the heap for them. Main thread only, as routines are. Under the address
+// sanitizer the heap is used directly, so it still sees every block.
+class RoutinePool {
+ public:
+  static void* allocate(std::size_t size);
+  static void release(void* block, std::size_t size) noexcept;
+};
+
+// An allocator on the pool, for the scheduler's shared records.
+template <class T>
+struct RoutinePoolAllocator {
+  using value_type = T;
+  RoutinePoolAllocator() = default;
+  template <class U>
+  RoutinePoolAllocator(const RoutinePoolAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(RoutinePool::allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { RoutinePool::release(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const RoutinePoolAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 // A timed routine: a coroutine owned by a component and resumed by the scheduler on the
 // main thread when its wait is over. Write one as a member function returning Routine
@@ -26,6 +53,8 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    static void* operator new(std::size_t size) { return RoutinePool::allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutinePool::release(frame, size); }
     std::exception_ptr error;
   };
   using Handle = std::coroutine_handle<promise_type>;

@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 
 #include <algorithm>
+#include <new>
 
 namespace velmora {
 
@@ -126,7 +127,7 @@ void Scheduler::runDueCalls() {
 RoutineId Scheduler::start(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
-  auto s = std::make_shared<RoutineState>();
+  auto s = std::allocate_shared<RoutineState>(RoutinePoolAllocator<RoutineState>{});
   s->handle = h;
   s->owner = &owner;
   s->scheduler = this;
@@ -246,6 +247,50 @@ void Scheduler::sweep() {
     return true;
   });
   anyStopped_ = false;
+}
+
+// ---- the routine pool ----------------------------------------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr std::size_t kPoolGrain = 16;
+constexpr std::size_t kPoolLargest = 4096;  // larger frames go to the heap each time
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+FreeBlock*& freeList(std::size_t size) {
+  static FreeBlock* lists[kPoolLargest / kPoolGrain + 1] = {};
+  return lists[(size + kPoolGrain - 1) / kPoolGrain];
+}
+
+bool pooled(std::size_t size) { return kPooled && size <= kPoolLargest; }
+
+}  // namespace
+
+void* RoutinePool::allocate(std::size_t size) {
+  if (!pooled(size)) return ::operator new(size);
+  FreeBlock*& head = freeList(size);
+  if (!head) return ::operator new((size + kPoolGrain - 1) / kPoolGrain * kPoolGrain);
+  FreeBlock* block = head;
+  head = block->next;
+  return block;
+}
+
+void RoutinePool::release(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (!pooled(size)) {
+    ::operator delete(block);
+    return;
+  }
+  FreeBlock*& head = freeList(size);
+  head = new (block) FreeBlock{head};
 }
 
 }  // namespace velmora

@@ -92,7 +92,7 @@ void Transform::setLocalPosition(Vec3 p) {
 void Transform::setLocalRotation(Quat q) {
   if (q == localRotation_) return;
   localRotation_ = q;
-  markDirty();
+  markTurned();
   changed(kChangedRotation);
 }
 
@@ -103,10 +103,30 @@ void Transform::setLocalScale(Vec3 s) {
   changed(kChangedScale);
 }
 
+namespace {
+
+// The last column of parentWorld * translate(I, p) * mat4_cast(q) * scale, worked out with
+// the very operations of the whole product (a rotation matrix's last column is (0,0,0,1)),
+// so the position found this way is the one the full update finds, to the last bit.
+Vec3 worldOrigin(const Mat4& parentWorld, Vec3 p) {
+  const Mat4 t = glm::translate(Mat4{1.0f}, p);
+  const Vec4 local = t[0] * 0.0f + t[1] * 0.0f + t[2] * 0.0f + t[3] * 1.0f;
+  return Vec3(parentWorld[0] * local[0] + parentWorld[1] * local[1] + parentWorld[2] * local[2] +
+              parentWorld[3] * local[3]);
+}
+
+}  // namespace
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  updateWorld();
-  return Vec3(world_[3]);
+  if (!dirty_) return Vec3(world_[3]);
+  // Coins spin every frame and the bot and the game ask where they are: a turn alone
+  // leaves the position standing, without the rest of the matrix being worked out.
+  if (positionDirty_) {
+    worldPosition_ = worldOrigin(parent_->localToWorld(), localPosition_);
+    positionDirty_ = false;
+  }
+  return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 p) {
@@ -147,12 +167,23 @@ void Transform::updateWorld() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
+  worldPosition_ = Vec3(world_[3]);
   dirty_ = false;
+  positionDirty_ = false;
 }
 
 void Transform::markDirty() {
-  // A dirty transform always has a dirty subtree (a child's world is only brought up to
-  // date after its parent's), so the walk stops at dirty nodes, this one included.
+  // A dirty transform always has a wholly dirty subtree (a child's world is only brought
+  // up to date after its parent's), so the walk stops at wholly dirty nodes, this one
+  // included.
+  if (dirty_ && positionDirty_) return;
+  const bool subtreeDirty = dirty_;
+  dirty_ = positionDirty_ = true;
+  if (subtreeDirty) return;
+  for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::markTurned() {
   if (dirty_) return;
   dirty_ = true;
   for (Transform* c : children_) c->markDirty();

@@ -103,6 +103,9 @@ class alignas(64) Transform : public Trackable {
 
  private:
   void markDirty();
+  // A turn of this transform alone: its world matrix and rotation go stale, its world
+  // position does not (the origin of a transform does not move when it turns).
+  void markTurned();
   void updateWorld() const;
   void changed(unsigned what);
   void addObservedCount(int delta);
@@ -112,7 +115,8 @@ class alignas(64) Transform : public Trackable {
   int observedInSubtree_ = 0;
   bool observed_ = false;
   bool ownTurnsObserved_ = true;
-  mutable bool dirty_ = false;
+  mutable bool dirty_ = false;          // world matrix, rotation and scale stale
+  mutable bool positionDirty_ = false;  // world position stale too (implies dirty_)
   Quat localRotation_{1, 0, 0, 0};
   // The last turn of rotate(axis, degrees): NaN matches no turn.
   Quat lastTurn_{1, 0, 0, 0};
@@ -127,6 +131,9 @@ class alignas(64) Transform : public Trackable {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
+  // The world position as of the last update of it; valid while positionDirty_ is not
+  // set, even when the rest of the world values are stale.
+  mutable Vec3 worldPosition_{0, 0, 0};
   std::unique_ptr<TransformSlot> slot_;
 };
 

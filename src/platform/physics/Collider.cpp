@@ -41,6 +41,8 @@ void Collider::setCenter(Vec3 center) {
 }
 
 void Collider::shapeChanged() {
+  for (ColliderState* s : {state_.get(), spare_.get()})
+    if (s) s->shapeCurrent = false;
   if (world_) world_->colliderChanged(*this, kDirtyShape | kDirtyPose);
 }
 

@@ -67,6 +67,10 @@ class Collider : public Component {
   Vec3 center_{0, 0, 0};
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<ColliderState> state_;
+  // The bookkeeping of the last stay in a world, with its Bullet object and shape, kept
+  // for the next one: coins and themes come and go all through a run, and coming back
+  // then builds nothing and takes nothing from the heap.
+  std::unique_ptr<ColliderState> spare_;
 };
 
 }  // namespace velmora

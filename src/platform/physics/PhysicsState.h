@@ -7,6 +7,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/PairTracker.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriggerShapePairs.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -51,7 +52,9 @@ struct ColliderState {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
   Vec3 shapeScale{1, 1, 1};
+  bool shapeCurrent = false;  // `shape` is the collider's as it is now, at shapeScale
   // The world pose last given to Bullet, to skip moves that change nothing.
+  bool woken = false;  // a static collider awake for the coming step
   bool posed = false;
   Vec3 lastPosition{0, 0, 0};
   Quat lastRotation{1, 0, 0, 0};
@@ -69,6 +72,7 @@ struct BodyState {
   btTransform pose = btTransform::getIdentity();  // last given to or read from Bullet
   btTransform stepStart = btTransform::getIdentity();
   Vec3 stepStartVelocity{0, 0, 0};
+  int awakeSteps = 0;  // steps a sleeping kind of body stays awake (0: asleep or never sleeps)
 };
 
 // What of the physics layer lives on one transform, kept in the transform's slot: the
@@ -93,6 +97,7 @@ struct PhysicsWorld::Internal {
   // Declared in construction order; the world goes first on destruction.
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<TriggerShapePairs> triggerShapePairs;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btOverlapFilterCallback> filter;
@@ -128,6 +133,10 @@ struct PhysicsWorld::Internal {
   };
   std::vector<StagedRecord> sweepRecords;
   std::uint32_t nextSerial = 1;
+  // Kinematic bodies counting down their awake steps, and static colliders awake for the
+  // coming step.
+  std::vector<Rigidbody*> wakingBodies;
+  std::vector<Collider*> wokenStatics;
 };
 
 // The collider a Bullet object (and, for a compound, its child `index`) stands for.

@@ -117,6 +117,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
     : engine_(&engine), settings_(settings), in_(std::make_unique<Internal>()) {
   in_->config = std::make_unique<btDefaultCollisionConfiguration>();
   in_->dispatcher = std::make_unique<btCollisionDispatcher>(in_->config.get());
+  if (settings.exactTriggerSpheres)
+    in_->triggerShapePairs = std::make_unique<TriggerShapePairs>(*in_->config, *in_->dispatcher);
   in_->broadphase = std::make_unique<btDbvtBroadphase>();
   in_->broadphase->m_deferedcollide = settings.deferredBroadphase;
   in_->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -141,6 +143,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
   in_->pendingInserts.reserve(1024);
   in_->pendingBounds.reserve(1024);
   in_->dirtyBodies.reserve(64);
+  in_->wakingBodies.reserve(256);
+  in_->wokenStatics.reserve(1024);
   engine.addModule(this);
 }
 
@@ -293,7 +297,22 @@ void PhysicsWorld::markBody(Rigidbody& b, unsigned dirty) {
 // ---- colliders -------------------------------------------------------------------------
 
 void PhysicsWorld::addCollider(Collider& c) {
-  c.state_ = std::make_unique<ColliderState>();
+  if (c.spare_) {
+    // Back from its last stay: everything as new but the Bullet object and the shape.
+    ColliderState& s = *c.spare_;
+    std::unique_ptr<btCollisionShape> shape = std::move(s.shape);
+    std::unique_ptr<btCollisionObject> object = std::move(s.object);
+    const Vec3 shapeScale = s.shapeScale;
+    const bool shapeCurrent = s.shapeCurrent;
+    s = ColliderState{};
+    s.shape = std::move(shape);
+    s.object = std::move(object);
+    s.shapeScale = shapeScale;
+    s.shapeCurrent = shapeCurrent;
+    c.state_ = std::move(c.spare_);
+  } else {
+    c.state_ = std::make_unique<ColliderState>();
+  }
   c.state_->serial = in_->nextSerial++;
   c.state_->registryIndex = static_cast<int>(in_->colliders.size());
   in_->colliders.push_back(&c);
@@ -316,7 +335,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool report) {
   in_->contacts.remove(serial, nullptr);
   const size_t first = in_->removals.size();
   in_->triggers.remove(serial, report ? &in_->removals : nullptr);
-  c.state_.reset();
+  c.spare_ = std::move(c.state_);
   // The exits go out last: a receiver may switch this very collider on again.
   for (size_t i = first; i < in_->removals.size(); ++i) {
     const PairRecord r = in_->removals[i];
@@ -341,7 +360,10 @@ Rigidbody* PhysicsWorld::findBody(const Collider& c) const {
 
 void PhysicsWorld::rebuildShape(Collider& c) {
   ColliderState& s = *c.state_;
-  s.shapeScale = c.transform().lossyScale();
+  const Vec3 scale = c.transform().lossyScale();
+  // Coming back unchanged: the shape it left with is the one it would get.
+  if (s.placement == Placement::None && s.shape && s.shapeCurrent && scale == s.shapeScale) return;
+  s.shapeScale = scale;
   std::unique_ptr<btCollisionShape> shape = c.createShape(s.shapeScale);
   ++stats_.shapesBuilt;
   if (!shape) {
@@ -359,6 +381,8 @@ void PhysicsWorld::rebuildShape(Collider& c) {
                                                                         in_->dispatcher.get());
         in_->pendingBounds.push_back(s.object.get());
       }
+      if (s.placement == Placement::Static) wake(c);
+      else wake(*s.body);
       break;
     case Placement::BodyChild:
       markBody(*s.body, kBodyCompound);
@@ -368,6 +392,7 @@ void PhysicsWorld::rebuildShape(Collider& c) {
   }
   if (s.shape) in_->retiredShapes.push_back(std::move(s.shape));
   s.shape = std::move(shape);
+  s.shapeCurrent = true;
 }
 
 void PhysicsWorld::resolveAttachment(Collider& c) {
@@ -407,9 +432,12 @@ void PhysicsWorld::placeStandalone(Collider& c) {
   } else {
     s.body->state_->triggers.push_back(&c);
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    o.forceActivationState(DISABLE_DEACTIVATION);
+    o.forceActivationState(maySleep(*s.body) ? ACTIVE_TAG : DISABLE_DEACTIVATION);
   }
   o.setCollisionFlags(flags);
+  // Whatever comes in meets its neighbours at least once.
+  if (s.placement == Placement::Static) wake(c);
+  else wake(*s.body);
   const btTransform frame = colliderFrame(c);
   o.setWorldTransform(frame);
   o.setInterpolationWorldTransform(frame);
@@ -448,6 +476,10 @@ void PhysicsWorld::unplace(Collider& c) {
         in_->world->removeCollisionObject(s.object.get());
       else
         std::erase(in_->pendingInserts, &c);
+      if (s.woken) {
+        std::erase(in_->wokenStatics, &c);
+        s.woken = false;
+      }
       break;
     case Placement::BodyTrigger:
       if (s.object->getBroadphaseHandle())
@@ -488,6 +520,7 @@ void PhysicsWorld::pushColliderPose(Collider& c) {
       s.object->setWorldTransform(s.body->state_->pose * local);
       in_->pendingBounds.push_back(s.object.get());
     }
+    wake(*s.body);
     return;
   }
   const bool same = s.posed && position == s.lastPosition && (c.rotationInvariant() || rotation == s.lastRotation);
@@ -502,6 +535,7 @@ void PhysicsWorld::pushColliderPose(Collider& c) {
   s.object->setWorldTransform(frame);
   s.object->setInterpolationWorldTransform(frame);
   in_->pendingBounds.push_back(s.object.get());
+  wake(c);
   ++stats_.posesPushed;
 }
 
@@ -538,9 +572,66 @@ void PhysicsWorld::insertBody(Rigidbody& b) {
   if (b.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   in_->world->addRigidBody(&body, b.isKinematic_ ? kGroupCarried : kGroupDynamic, kMaskAll);
-  // Bodies never sleep: a sleeping body would miss statics that move onto it or away.
-  body.forceActivationState(DISABLE_DEACTIVATION);
+  // Dynamic bodies never sleep: a sleeping body would miss statics that move onto it or
+  // away. A kinematic one moves only when it is moved, and is woken then.
+  if (maySleep(b)) {
+    setBodyActivation(b, ACTIVE_TAG);
+    wake(b);
+  } else {
+    std::erase(in_->wakingBodies, &b);
+    b.state_->awakeSteps = 0;
+    setBodyActivation(b, DISABLE_DEACTIVATION);
+  }
   applyBodyParameters(b);
+}
+
+bool PhysicsWorld::maySleep(const Rigidbody& b) const {
+  if (!settings_.kinematicsSleep || !b.isKinematic_) return false;
+  // A jointed body is left to Bullet's own rules.
+  for (const HingeJoint* j : in_->joints)
+    if (j->state_ && (j->state_->own == &b || j->state_->connected == &b)) return false;
+  return true;
+}
+
+void PhysicsWorld::setBodyActivation(Rigidbody& b, int state) {
+  BodyState& s = *b.state_;
+  s.body->forceActivationState(state);
+  for (Collider* c : s.triggers) c->state_->object->forceActivationState(state);
+}
+
+void PhysicsWorld::wake(Rigidbody& b) {
+  if (!b.state_ || !maySleep(b)) return;
+  BodyState& s = *b.state_;
+  if (s.awakeSteps == 0) {
+    in_->wakingBodies.push_back(&b);
+    setBodyActivation(b, ACTIVE_TAG);
+  }
+  s.awakeSteps = 2;
+}
+
+void PhysicsWorld::wake(Collider& c) {
+  // Only needed where statics and kinematic bodies both sleep: a pair of two sleepers is
+  // tested only when one of them is awake.
+  if (!settings_.kinematicsSleep || !settings_.staticsAsleep) return;
+  ColliderState& s = *c.state_;
+  if (s.woken || s.placement != Placement::Static) return;
+  s.woken = true;
+  s.object->forceActivationState(ACTIVE_TAG);
+  in_->wokenStatics.push_back(&c);
+}
+
+void PhysicsWorld::settleSleepers() {
+  for (Collider* c : in_->wokenStatics) {
+    c->state_->woken = false;
+    c->state_->object->forceActivationState(ISLAND_SLEEPING);
+  }
+  in_->wokenStatics.clear();
+  size_t kept = 0;
+  for (Rigidbody* b : in_->wakingBodies) {
+    if (--b->state_->awakeSteps > 0) in_->wakingBodies[kept++] = b;
+    else setBodyActivation(*b, ISLAND_SLEEPING);
+  }
+  in_->wakingBodies.resize(kept);
 }
 
 void PhysicsWorld::applyBodyParameters(Rigidbody& b) {
@@ -582,6 +673,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
   }
   s.solids.clear();
   in_->world->removeRigidBody(s.body.get());
+  std::erase(in_->wakingBodies, &b);
   swapRemove(in_->dirtyBodies, s.dirtyIndex, [](Rigidbody& x) -> int& { return x.state_->dirtyIndex; });
   swapRemove(in_->bodies, s.registryIndex, [](Rigidbody& x) -> int& { return x.state_->registryIndex; });
   --stats_.bodies;
@@ -631,6 +723,7 @@ void PhysicsWorld::rebuildCompound(Rigidbody& b) {
   s.compound = std::move(compound);
   applyBodyParameters(b);
   if (s.body->getBroadphaseHandle()) in_->world->updateSingleAabb(s.body.get());
+  wake(b);
 }
 
 void PhysicsWorld::pushBodyPose(Rigidbody& b) {
@@ -646,6 +739,7 @@ void PhysicsWorld::pushBodyPose(Rigidbody& b) {
   s.pose = frame;
   in_->world->updateSingleAabb(s.body.get());
   moveAttachedTriggers(b);
+  wake(b);
 }
 
 void PhysicsWorld::moveAttachedTriggers(Rigidbody& b) {
@@ -714,6 +808,12 @@ void PhysicsWorld::formJoints() {
     s.own = own;
     s.connected = other;
     in_->world->addConstraint(s.constraint.get(), true);
+    for (Rigidbody* b : {own, other})
+      if (b && b->isKinematic_) {
+        std::erase(in_->wakingBodies, b);
+        b->state_->awakeSteps = 0;
+        setBodyActivation(*b, DISABLE_DEACTIVATION);
+      }
   }
 }
 

@@ -33,8 +33,18 @@ struct PhysicsSettings {
   bool staticsAsleep = true;
   bool forceUpdateAllAabbs = false;
   bool deferredBroadphase = true;
+  // A kinematic body (and the triggers it carries) that stands still sleeps: Bullet then
+  // neither refreshes its bounds nor keeps it among the moving objects of the broadphase,
+  // nor tests it against other sleepers. It is awake for the steps in which it moved and
+  // one more (in which Bullet finds it standing and its velocity falls to what a standing
+  // body has), and a collider that moves or comes in wakes for its first step, so every
+  // pair with something that moved is tested as before.
+  bool kinematicsSleep = true;
+  // A sphere and a box of which one is a trigger meet in the exact sphere-box test (see
+  // TriggerShapePairs).
+  bool exactTriggerSpheres = true;
   // Bullet as it comes: every static collider's bounds refreshed every step.
-  static PhysicsSettings bulletDefaults() { return {false, true, false}; }
+  static PhysicsSettings bulletDefaults() { return {false, true, false, false, false}; }
 };
 
 // Counters for tests and benchmarks.
@@ -65,7 +75,9 @@ struct PhysicsStats {
 // the bodies stand as the step begins; a continuous body also reports what it crosses
 // during the step and stops at the first solid static collider in its way.
 //
-// Bodies never sleep, and a body's centre of mass is its object's origin.
+// Dynamic bodies never sleep; a kinematic body standing still sleeps in Bullet without its
+// events or velocities changing (see PhysicsSettings). A body's centre of mass is its
+// object's origin.
 //
 // The world must be destroyed before its engine.
 class PhysicsWorld : public EngineModule {
@@ -146,6 +158,13 @@ class PhysicsWorld : public EngineModule {
   void applyBodyParameters(Rigidbody& b);
   void insertBody(Rigidbody& b);
   void moveAttachedTriggers(Rigidbody& b);
+  // Keeps a kinematic body awake for this step and the next (see PhysicsSettings), and a
+  // static collider for this step; puts them back to sleep after their steps.
+  void wake(Rigidbody& b);
+  void wake(Collider& staticCollider);
+  void settleSleepers();
+  void setBodyActivation(Rigidbody& b, int state);
+  bool maySleep(const Rigidbody& b) const;
   void formJoints();
   void breakJoints(Rigidbody& b);
   void reportExits(Collider& c);

@@ -1,3 +1,5 @@
+#include "AllocationCounter.h"
+
 #include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,31 @@ TEST_F(SchedulerTest, RoutinesStopWithTheirObjectAndOnRequest) {
   e.runFrames(2);
   EXPECT_EQ(other, 3);
   EXPECT_EQ(e.scheduler().routineCount(), 0u);
+}
+
+// A run starts routines with every jump and pickup: once one of a kind has ended, the next
+// one of that kind reuses its memory.
+TEST_F(SchedulerTest, ARoutineStartedAfterOneOfItsKindEndedTakesNothingFromTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under the address sanitizer routine frames come from the heap, so it sees them";
+#endif
+  int stage = 0;
+  t.startRoutine(t.waitGame(0.1f, stage));
+  e.runFor(0.3);
+  ASSERT_EQ(stage, 2);
+  e.scheduler().sweep();
+  for (int i = 0; i < 3; ++i) {
+    stage = 0;
+    size_t allocations = 0;
+    {
+      testing::AllocationCounter counter;
+      t.startRoutine(t.waitGame(0.1f, stage));
+      allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u) << "start " << i;
+    e.runFor(0.3);
+    EXPECT_EQ(stage, 2);
+  }
 }
 
 TEST_F(SchedulerTest, DestroyedTargetDropsItsCallsAndRoutines) {

@@ -76,5 +76,37 @@ TEST(Transform, ObservedSubtreeReportsChangesOfAncestors) {
   e.removeModule(&bystander);
 }
 
+// A turn leaves the world position standing, and the position found without the rest of
+// the matrix is the one the whole matrix holds, to the bit, whatever happened above.
+TEST(Transform, PositionAfterATurnIsTheMatrixOneToTheBit) {
+  Engine e;
+  Transform& root = e.createObject("root").transform();
+  Transform& set = e.createObject("set", &root).transform();
+  Transform& coin = e.createObject("coin", &set).transform();
+  Transform& shine = e.createObject("shine", &coin).transform();
+  root.setPosition({0.1f, -4.3f, 1137.7f});
+  root.setEulerAngles({3, 47, -11});
+  set.setLocalScale({1.5f, 0.7f, 2.25f});
+  set.setLocalPosition({-3.3f, 0.9f, 12.1f});
+  coin.setLocalPosition({7.77f, -1.1f, 0.03f});
+  coin.setLocalEulerAngles({10, 20, 30});
+  shine.setLocalPosition({0, 0.5f, -0.25f});
+  auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  // Turns alone, a parent's move between them, and a turn right after a move.
+  for (int frame = 0; frame < 12; ++frame) {
+    coin.rotate(Vec3{1, 0, 0}, 1.37f, Space::Self);
+    if (frame % 4 == 1) set.setLocalPosition(set.localPosition() + Vec3{0.01f, 0, 0.5f});
+    if (frame % 4 == 2) root.rotate(Vec3{0, 1, 0}, 2.5f, Space::Self);
+    if (frame % 4 == 3) coin.setLocalPosition(coin.localPosition() + Vec3{0, 0.125f, 0});
+    const Vec3 quick = coin.position();
+    const Vec3 quickChild = shine.position();
+    EXPECT_TRUE(same(quick, Vec3(coin.localToWorld()[3]))) << "frame " << frame;
+    EXPECT_TRUE(same(coin.position(), quick)) << "frame " << frame;
+    // The child's world follows the turn it sits on.
+    EXPECT_TRUE(same(quickChild, Vec3(shine.localToWorld()[3]))) << "frame " << frame;
+    expectNear(quickChild, Vec3(coin.localToWorld() * Vec4(shine.localPosition(), 1)), 1e-3f);
+  }
+}
+
 }  // namespace
 }  // namespace velmora

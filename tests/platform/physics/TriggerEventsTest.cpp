@@ -52,6 +52,42 @@ TEST_F(TriggerEvents, KinematicBodyPlacedInsideATriggerReportsAtTheNextStep) {
                                                "snowFallTrigger:stay:runner", "runner:stay:snowFallTrigger"}));
 }
 
+// Coins are collected and put back all through a run: a collider coming back keeps the
+// shape it had built, unless its size or scale changed while it was away.
+TEST_F(TriggerEvents, AColliderComingBackRebuildsOnlyWhatChangedWhileAway) {
+  SceneObject& coin = staticBox("coin", {0, 0, 0}, {2, 2, 2}, true);
+  record(coin);
+  Rigidbody& runner = ball("runner", {0, 0, 5});
+  runner.setIsKinematic(true);
+  runSteps(1);
+  const auto built = world.stats().shapesBuilt;
+  for (int i = 0; i < 3; ++i) {
+    coin.setActive(false);
+    runSteps(1);
+    coin.setActive(true);
+    runSteps(1);
+  }
+  EXPECT_EQ(world.stats().shapesBuilt, built);
+  EXPECT_EQ(count("coin:enter:runner"), 0);
+  // Grown while away: the runner, 5 off, is inside it on its return.
+  coin.setActive(false);
+  coin.getComponent<BoxCollider>()->setSize({12, 12, 12});
+  runSteps(1);
+  coin.setActive(true);
+  runSteps(1);
+  EXPECT_EQ(world.stats().shapesBuilt, built + 1);
+  EXPECT_EQ(count("coin:enter:runner"), 1);
+  // Back to its size, but scaled up while away: inside it again.
+  coin.setActive(false);
+  coin.getComponent<BoxCollider>()->setSize({2, 2, 2});
+  coin.transform().setLocalScale({6, 6, 6});
+  runSteps(1);
+  coin.setActive(true);
+  runSteps(1);
+  EXPECT_EQ(world.stats().shapesBuilt, built + 2);
+  EXPECT_EQ(count("coin:enter:runner"), 2);
+}
+
 struct StaticPair {
   const char* label;
   bool firstTrigger;
