@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <new>
 
+// Counted per thread: background threads (the store's checkpoints) may allocate while a
+// frame is measured, and only the frame thread's path is in question.
 namespace {
-int g_counting = 0;
-std::size_t g_count = 0;
+thread_local int g_counting = 0;
+thread_local std::size_t g_count = 0;
 
 void* allocate(std::size_t size) {
   if (g_counting > 0) ++g_count;

@@ -4,8 +4,8 @@
 
 namespace velmora::testing {
 
-// Counts heap allocations made through operator new while alive, so a test can show
-// that a per-frame path allocates nothing in steady state.
+// Counts heap allocations this thread makes through operator new while alive, so a test
+// can show that a per-frame path allocates nothing in steady state.
 class AllocationCounter {
  public:
   AllocationCounter();

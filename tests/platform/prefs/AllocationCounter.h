@@ -2,7 +2,7 @@
 
 namespace velmora::test {
 
-// Allocations made through operator new in this test program so far; a test compares
+// Allocations this thread has made through operator new so far; a test compares
 // two readings to check that a path allocates nothing.
 long allocationCount();
 
