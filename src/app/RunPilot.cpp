@@ -37,6 +37,8 @@ constexpr float kStayBonus = 12;
 constexpr float kClearWeight = 4;
 constexpr float kJumpCost = 6;
 constexpr float kLaneCost = 0.3f;
+// Room for the ground pieces in view: a few dozen at most.
+constexpr size_t kExpectedGround = 256;
 
 float pickupValue(Kind kind) {
   switch (kind) {
@@ -79,6 +81,8 @@ float unitHash(std::uint64_t seed, std::uint32_t index, std::uint32_t encounter)
 
 }  // namespace
 
+RunPilot::RunPilot() { ground_.reserve(kExpectedGround); }
+
 void RunPilot::setAttention(std::uint64_t seed, float overlookedShare, float lateSeconds) {
   seed_ = seed;
   overlookedShare_ = overlookedShare;
@@ -97,27 +101,39 @@ void RunPilot::reset() {
   jumpEnd_ = -std::numeric_limits<float>::max();
 }
 
-void RunPilot::tracePath(const RunnerView& r, float target, int frames) {
+void RunPilot::tracePaths(const RunnerView& r, int frames) {
+  constexpr int kLaneCount = 3;
   const float share = std::min(1.0f, r.frameTime * kSteerRate);
-  float x = r.x;
-  path_[0] = x;
+  float x[kLaneCount];
+  for (int lane = 0; lane < kLaneCount; ++lane) {
+    x[lane] = r.x;
+    paths_[static_cast<size_t>(lane)][0] = r.x;
+  }
   for (int k = 1; k <= frames; ++k) {
-    const float aim = std::clamp(target + kSteerGain * (target - x), -r.maxX, r.maxX);
-    const float next = x + share * (aim - x);
-    if (next == x) {
-      // Settled on the lane: every later frame works out the same x again.
-      std::fill(path_.begin() + k, path_.begin() + frames + 1, x);
+    bool settled = true;
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+      const float target = kLanes[lane];
+      const float aim = std::clamp(target + kSteerGain * (target - x[lane]), -r.maxX, r.maxX);
+      const float next = x[lane] + share * (aim - x[lane]);
+      // A lane settled on works out the same x again in every later frame.
+      settled = settled && next == x[lane];
+      x[lane] = next;
+      paths_[static_cast<size_t>(lane)][static_cast<size_t>(k)] = next;
+    }
+    if (settled) {
+      for (int lane = 0; lane < kLaneCount; ++lane) {
+        auto& path = paths_[static_cast<size_t>(lane)];
+        std::fill(path.begin() + k + 1, path.begin() + frames + 1, x[lane]);
+      }
       return;
     }
-    x = next;
-    path_[static_cast<size_t>(k)] = x;
   }
 }
 
 bool RunPilot::overlaps(const RunnerView& r, const Item& item, int kFrom, int kTo, float margin) const {
   const float reach = item.half.x + kRunnerRadius + margin;
   for (int k = kFrom; k <= kTo; ++k) {
-    const float x = path_[static_cast<size_t>(k)];
+    const float x = pathAt(k);
     const float t = static_cast<float>(k) * r.frameTime;
     if (item.leaps) {
       // A leaping animal flies on its own arc: it only counts where it comes down low
@@ -138,10 +154,9 @@ bool RunPilot::overlaps(const RunnerView& r, const Item& item, int kFrom, int kT
   return false;
 }
 
-bool RunPilot::supported(const std::vector<Item*>& near, float x, float z) const {
-  for (const Item* g : near)
-    if (g->kind == Kind::Ground && std::abs(x - g->centre.x) <= g->half.x && std::abs(z - g->centre.z) <= g->half.z)
-      return true;
+bool RunPilot::supported(float x, float z) const {
+  for (const Item* g : ground_)
+    if (std::abs(x - g->centre.x) <= g->half.x && std::abs(z - g->centre.z) <= g->half.z) return true;
   return false;
 }
 
@@ -202,7 +217,7 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, const std::vector<Item*>&
   for (int k = 0; k <= frames; k += kGroundSampleFrames) {
     const float ahead = static_cast<float>(k) * step;
     if (ahead > plan.clearFor) break;
-    if (!supported(near, path_[static_cast<size_t>(k)], r.z + ahead)) {
+    if (!supported(pathAt(k), r.z + ahead)) {
       plan.clearFor = ahead;
       break;
     }
@@ -215,11 +230,16 @@ PilotDecision RunPilot::decide(const RunnerView& r, const std::vector<Item*>& ne
   const float step = std::max(1e-3f, r.speed * r.frameTime);
   const int frames = std::clamp(static_cast<int>(lookAhead(r.speed) / step), 1, kMaxFrames);
 
+  ground_.clear();
+  for (const Item* item : near)
+    if (item->kind == Kind::Ground) ground_.push_back(item);
+
   float bestScore = -std::numeric_limits<float>::max();
   Plan best;
   int bestLane = target_;
+  tracePaths(r, frames);
   for (int lane = 0; lane < 3; ++lane) {
-    tracePath(r, kLanes[lane], frames);
+    lane_ = static_cast<size_t>(lane);
     const Plan plan = evaluate(r, near, frames);
     float score = plan.clearFor * kClearWeight - static_cast<float>(plan.jumps) * kJumpCost + plan.value -
                   std::abs(r.x - kLanes[lane]) * kLaneCost;

@@ -40,6 +40,7 @@ class RunPilot {
  public:
   static constexpr float kLanes[3] = {10, 0, -10};
 
+  RunPilot();
   PilotDecision decide(const RunnerView& runner, const std::vector<TrackScan::Item*>& near);
   // Makes the pilot human: of the hazards coming into view, this share is noticed only
   // `lateSeconds` before the runner gets there. Which ones follows from the seed alone.
@@ -60,15 +61,22 @@ class RunPilot {
     bool hasJump = false;
   };
 
-  void tracePath(const RunnerView& r, float target, int frames);
+  // The three lanes' sideways paths, worked out side by side: each is a chain of
+  // dependent steps, and three chains at once keep the processor busy.
+  void tracePaths(const RunnerView& r, int frames);
   Plan evaluate(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames) const;
   bool overlaps(const RunnerView& r, const TrackScan::Item& item, int kFrom, int kTo, float margin) const;
-  bool supported(const std::vector<TrackScan::Item*>& near, float x, float z) const;
+  bool supported(float x, float z) const;
   // Whether a jump from `z0` carries the runner over the item.
   bool clears(const RunnerView& r, const TrackScan::Item& item, float z0) const;
   bool overlooked(const TrackScan::Item& item) const;
 
-  std::array<float, kMaxFrames + 1> path_{};
+  std::array<std::array<float, kMaxFrames + 1>, 3> paths_{};
+  size_t lane_ = 0;  // the lane being weighed
+  float pathAt(int k) const { return paths_[lane_][static_cast<size_t>(k)]; }
+  // The ground pieces of this frame's items: every lane asks of them dozens of times
+  // whether the track goes on under its path.
+  std::vector<const TrackScan::Item*> ground_;
   std::uint64_t seed_ = 0;
   float overlookedShare_ = 0;
   float lateSeconds_ = 0;

@@ -29,6 +29,7 @@ constexpr float kTeleport = 5;
 // Room for the two segments' themes and their coins.
 constexpr size_t kExpectedItems = 8192;
 constexpr size_t kExpectedNear = 1024;
+constexpr size_t kPrefetchAhead = 6;
 
 std::optional<TrackScan::Kind> kindOf(const SceneObject& o) {
   using K = TrackScan::Kind;
@@ -132,6 +133,14 @@ const std::vector<TrackScan::Item*>& TrackScan::look(float zFrom, float zTo, flo
   for (const Group& g : groups_) {
     if (!g.root || !g.root->activeInHierarchy()) continue;
     for (size_t i = g.begin; i < g.end; ++i) {
+      // The items' objects and transforms lie all over the heap and the walk waits on
+      // memory: those of an item a few places ahead are asked for early.
+      if (i + kPrefetchAhead < g.end) {
+        if (const SceneObject* ahead = items_[i + kPrefetchAhead].object.get()) {
+          __builtin_prefetch(ahead);
+          ahead->transform().prefetchPosition();
+        }
+      }
       Item& item = items_[i];
       const SceneObject* o = item.object.get();
       if (!o || !o->activeInHierarchy()) continue;

@@ -251,7 +251,11 @@ void Engine::runHook(HookList& list, Call call) {
   const size_t n = list.components.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + kComponentsAhead < n) __builtin_prefetch(items[i + kComponentsAhead]);
-    if (i + kTransformsAhead < n) __builtin_prefetch(&items[i + kTransformsAhead]->owner_->transform_);
+    if (i + kTransformsAhead < n) {
+      const Transform& ahead = items[i + kTransformsAhead]->owner_->transform_;
+      __builtin_prefetch(&ahead);
+      ahead.prefetchPosition();
+    }
     Component* c = items[i];
     if (!c->shouldRun()) continue;
     call(*c);

@@ -5,7 +5,7 @@
 namespace velmora {
 
 SceneObject::SceneObject(Engine& engine, std::string name, int instanceId)
-    : engine_(&engine), name_(std::move(name)), instanceId_(instanceId), transform_(*this) {}
+    : engine_(&engine), instanceId_(instanceId), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
   invalidateRefs();

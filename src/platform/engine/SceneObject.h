@@ -99,9 +99,10 @@ class SceneObject : public Trackable {
   void parentChanged();
   void setActiveInHierarchy(bool active);
 
+  // The flags come before the names: whoever goes through the track's objects every
+  // frame (the autoplay bot, the coin sets) asks whether each is active, and the answer
+  // then sits in the object's first line of memory.
   Engine* engine_;
-  std::string name_;
-  std::string tag_ = "Untagged";
   int layer_ = 0;
   int instanceId_;
   bool activeSelf_ = true;
@@ -109,6 +110,8 @@ class SceneObject : public Trackable {
   bool markedForDestroy_ = false;
   bool collected_ = false;  // taken into the current destroy flush
   bool keptAcrossLoads_ = false;
+  std::string name_;
+  std::string tag_ = "Untagged";
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -119,9 +119,10 @@ Vec3 worldOrigin(const Mat4& parentWorld, Vec3 p) {
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  if (!dirty_) return Vec3(world_[3]);
-  // Coins spin every frame and the bot and the game ask where they are: a turn alone
-  // leaves the position standing, without the rest of the matrix being worked out.
+  // The world position is kept beside the parent, apart from the matrix, so the answer
+  // costs one line of memory. Coins spin every frame and the bot and the game ask where
+  // they are: a turn alone leaves the position standing, without the rest of the matrix
+  // being worked out.
   if (positionDirty_) {
     worldPosition_ = worldOrigin(parent_->localToWorld(), localPosition_);
     positionDirty_ = false;
@@ -208,8 +209,17 @@ void Transform::rotate(Vec3 axis, float degrees, Space space) {
     lastTurnAxis_ = axis;
     lastTurn_ = glm::angleAxis(degrees * math::kDegToRad, glm::normalize(axis));
   }
-  if (space == Space::Self) setLocalRotation(localRotation_ * lastTurn_);
-  else setRotation(lastTurn_ * rotation());
+  if (space != Space::Self) {
+    setRotation(lastTurn_ * rotation());
+    return;
+  }
+  // setLocalRotation, worked out here: hundreds of coins come this way every frame, and
+  // the common case (the matrix already stale, nobody to tell) ends in a few tests.
+  const Quat q = localRotation_ * lastTurn_;
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  if (!dirty_) markTurned();
+  if (observedInSubtree_ != 0) changed(kChangedRotation);
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {

@@ -71,6 +71,9 @@ class alignas(64) Transform : public Trackable {
   void setEulerAngles(Vec3 degrees) { setRotation(math::fromEuler(degrees)); }
   Vec3 lossyScale() const;
   const Mat4& localToWorld() const;
+  // Asks memory early for what position() reads, for a walk over many transforms that
+  // knows which one comes a few steps later.
+  void prefetchPosition() const { __builtin_prefetch(&parent_); }
   Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
 
   // Operations.
@@ -115,25 +118,28 @@ class alignas(64) Transform : public Trackable {
   int observedInSubtree_ = 0;
   bool observed_ = false;
   bool ownTurnsObserved_ = true;
-  mutable bool dirty_ = false;          // world matrix, rotation and scale stale
-  mutable bool positionDirty_ = false;  // world position stale too (implies dirty_)
+  mutable bool dirty_ = false;  // world matrix, rotation and scale stale
   Quat localRotation_{1, 0, 0, 0};
   // The last turn of rotate(axis, degrees): NaN matches no turn.
   Quat lastTurn_{1, 0, 0, 0};
   Vec3 lastTurnAxis_{0, 0, 0};
   float lastTurnDegrees_ = std::numeric_limits<float>::quiet_NaN();
 
-  SceneObject* owner_;
+  // Everything position() reads fills the second line: the bot and the game ask hundreds
+  // of transforms a frame where they are.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   Vec3 localPosition_{0, 0, 0};
-  Vec3 localScale_{1, 1, 1};
-  mutable Mat4 world_{1.0f};
-  mutable Quat worldRotation_{1, 0, 0, 0};
-  mutable Vec3 worldScale_{1, 1, 1};
   // The world position as of the last update of it; valid while positionDirty_ is not
   // set, even when the rest of the world values are stale.
   mutable Vec3 worldPosition_{0, 0, 0};
+  mutable bool positionDirty_ = false;  // world position stale too (implies dirty_)
+  SceneObject* owner_;
+  Vec3 localScale_{1, 1, 1};
+
+  std::vector<Transform*> children_;
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
   std::unique_ptr<TransformSlot> slot_;
 };
 
