@@ -1,0 +1,55 @@
+#pragma once
+
+// What the physics world's sources share among themselves: the broadphase groups, the
+// frames Bullet is given, drag as Bullet's damping, and the swap-remove of the world's
+// lists. Not for use outside the physics layer.
+
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace velmora::physics_internal {
+
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupCarried = btBroadphaseProxy::KinematicFilter;  // kinematic bodies and carried triggers
+constexpr int kMaskAll = btBroadphaseProxy::AllFilter;
+constexpr int kMaskStatic = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
+inline btTransform colliderFrame(const Collider& c) {
+  const Transform& t = c.transform();
+  return bt::frame(t.transformPoint(c.center()), t.rotation());
+}
+
+inline btTransform bodyFrame(const Rigidbody& b) {
+  return bt::frame(b.transform().position(), b.transform().rotation());
+}
+
+// Drag as the share of the velocity lost per second, turned into Bullet's damping
+// (the share kept per step is (1 - damping) ^ dt).
+inline float damping(float drag) {
+  const float dt = Time::kFixedDeltaTime;
+  const float kept = std::max(0.0f, 1.0f - drag * dt);
+  if (kept <= 0) return 1;
+  return std::clamp(1.0f - std::pow(kept, 1.0f / dt), 0.0f, 1.0f);
+}
+
+template <class T>
+void swapRemove(std::vector<T*>& list, int& index, auto stateOf) {
+  if (index < 0) return;
+  const auto i = static_cast<size_t>(index);
+  if (i + 1 != list.size()) {
+    list[i] = list.back();
+    stateOf(*list[i]) = index;
+  }
+  list.pop_back();
+  index = -1;
+}
+
+}  // namespace velmora::physics_internal
