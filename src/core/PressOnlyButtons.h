@@ -1,15 +1,14 @@
 #pragma once
 
+#include "core/PressReleaseButtons.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
 #include <cstddef>
 #include <functional>
-#include <vector>
 
 namespace velmora {
 
-class Engine;
 class GuiTexture;
 
 // One button that acts on a press: its texture, an optional condition (empty: always)
@@ -23,19 +22,17 @@ struct PressButtonRow {
 // The screens' press-only buttons: in a frame in which the pointer went down, each row
 // whose texture's rectangle holds the position acts at once, in the table's order and
 // each on its own. No feedback, no release stage. The table is built once and not
-// changed by its own actions.
+// changed by its own actions. It is the press stage of a press-and-release table whose
+// rows have neither feedback nor release action.
 class PressOnlyButtons {
  public:
   PressOnlyButtons& add(PressButtonRow row);
-  size_t size() const { return rows_.size(); }
+  size_t size() const { return buttons_.size(); }
 
-  void pressStage(Vec2 position);
+  void pressStage(Vec2 position) { buttons_.pressStage(position); }
 
  private:
-  Engine* engine() const;
-
-  std::vector<PressButtonRow> rows_;
-  bool running_ = false;
+  PressReleaseButtons buttons_;
 };
 
 }  // namespace velmora
