@@ -1,60 +1,9 @@
-// The per-step path must not allocate once the world has warmed up: this binary counts
-// every allocation made through operator new while a window is open.
+// The per-step path must not allocate once the world has warmed up.
 
 #include "PhysicsFixture.h"
+#include "platform/engine/AllocationCounter.h"
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-namespace {
-void* counted(std::size_t size, std::size_t alignment) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  void* p = alignment <= alignof(std::max_align_t)
-                ? std::malloc(size)
-                : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-// The whole family, so every allocation and release goes through malloc and free; out of
-// line, so the compiler does not pair a visible malloc with a visible free.
-[[gnu::noinline]] void* operator new(std::size_t n) { return counted(n, 0); }
-[[gnu::noinline]] void* operator new[](std::size_t n) { return counted(n, 0); }
-[[gnu::noinline]] void* operator new(std::size_t n, std::align_val_t a) { return counted(n, static_cast<size_t>(a)); }
-[[gnu::noinline]] void* operator new[](std::size_t n, std::align_val_t a) { return counted(n, static_cast<size_t>(a)); }
-[[gnu::noinline]] void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted(n, 0);
-  } catch (...) {
-    return nullptr;
-  }
-}
-[[gnu::noinline]] void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted(n, 0);
-  } catch (...) {
-    return nullptr;
-  }
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include <vector>
 
 namespace velmora::testing {
 namespace {
@@ -92,10 +41,11 @@ TEST_F(PhysicsTest, ARunningStepDoesNotAllocate) {
     }
   };
   run(20);
-  counting = true;
-  run(60);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  {
+    AllocationCounter allocations;
+    run(60);
+    EXPECT_EQ(allocations.count(), 0u);
+  }
   EXPECT_GT(counter.events, 20);  // coins were entered and left on the way
 }
 

@@ -1,6 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include "platform/prefs/AllocationCounter.h"
+#include "platform/engine/AllocationCounter.h"
 #include "platform/prefs/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +159,7 @@ std::vector<ModelCase> modelCases() {
   };
 }
 
-class PrefsDataModel : public testing::TestWithParam<Backend> {};
+class PrefsDataModel : public ::testing::TestWithParam<Backend> {};
 
 TEST_P(PrefsDataModel, EveryOperationBehavesAsTheGameExpects) {
   for (const ModelCase& c : modelCases()) {
@@ -197,8 +197,8 @@ TEST_P(PrefsDataModel, EntriesListEverythingInKeyOrder) {
                                             "objCollectedCount int[] [1, 2]", "pricesArrayKey text[] [\"1\"]"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PrefsDataModel, testing::Values(Backend::Memory, Backend::File, Backend::Reopened),
-                         [](const testing::TestParamInfo<Backend>& info) {
+INSTANTIATE_TEST_SUITE_P(Backends, PrefsDataModel, ::testing::Values(Backend::Memory, Backend::File, Backend::Reopened),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
                            switch (info.param) {
                              case Backend::Memory: return "Memory";
                              case Backend::File: return "File";
@@ -283,10 +283,12 @@ TEST(PrefsStore, FrameReadsAndRewritesDoNotAllocate) {
     s->setIntArray("objCollectedCount", std::vector<int>{1, 2, 3});
     s->setObserver([](const PrefChange&) {});
     const std::vector<int> counts = {4, 5, 6};
-    const long probe = test::allocationCount();
-    EXPECT_EQ(s->getIntArray("objCollectedCount").size(), 3u);  // a copy: the counter must see it
-    ASSERT_GT(test::allocationCount(), probe);
-    const long before = test::allocationCount();
+    {
+      testing::AllocationCounter probe;
+      EXPECT_EQ(s->getIntArray("objCollectedCount").size(), 3u);  // a copy: the counter must see it
+      ASSERT_GT(probe.count(), 0u);
+    }
+    testing::AllocationCounter allocations;
     int sum = 0;
     for (int i = 0; i < 100; ++i) {
       sum += s->getInt("totalcoins") + s->getInt("missing") + static_cast<int>(s->getFloat("volume"));
@@ -296,7 +298,7 @@ TEST(PrefsStore, FrameReadsAndRewritesDoNotAllocate) {
       s->setString("char2data", i % 2 ? "true" : "false");
       s->setIntArray("objCollectedCount", counts);
     }
-    EXPECT_EQ(test::allocationCount() - before, 0);
+    EXPECT_EQ(allocations.count(), 0u);
     EXPECT_GT(sum, 0);
   }
 }
