@@ -1,8 +1,8 @@
 #include "app/PrefsCommand.h"
 #include "platform/prefs/PrefsStore.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <sstream>
 
@@ -10,10 +10,9 @@ namespace velmora::cli {
 namespace {
 
 struct PrefsCommandTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velmora-prefs-cmd-" + std::to_string(::getpid()));
+  test::TempDir dir;
   std::filesystem::path file = dir / "prefs.sqlite";
   std::ostringstream out, err;
-  void TearDown() override { std::filesystem::remove_all(dir); }
   int run(std::vector<std::string> words) {
     out.str("");
     err.str("");

@@ -1,7 +1,7 @@
 #include "app/SandboxAccount.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -10,12 +10,8 @@ namespace velmora::cli {
 namespace {
 
 struct SandboxAccountTest : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("velmora-account-" + std::to_string(::getpid()));
+  test::TempDir dir;
   std::filesystem::path file = SandboxAccount::pathFor(dir / "prefs.sqlite");
-
-  void SetUp() override { std::filesystem::create_directories(dir); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
   std::string read(const std::filesystem::path& p) {

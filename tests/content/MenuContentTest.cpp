@@ -15,10 +15,10 @@
 #include "run/LoopTrackCs.h"
 #include "run/PlyerMStright.h"
 #include "run/mute.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,9 +123,7 @@ TEST(MenuContent, TheCoinVideoButtonOfTheSelectionBoardDoublesTheBalance) {
 // ---- a player's way through the menu ---------------------------------------------------------------
 
 struct StoreFile {
-  fs::path dir = fs::temp_directory_path() / ("velmora-menu-" + std::to_string(::getpid()));
-  StoreFile() { fs::remove_all(dir); }
-  ~StoreFile() { fs::remove_all(dir); }
+  velmora::test::TempDir dir;
   fs::path path() const { return dir / "prefs.db"; }
 };
 

@@ -5,10 +5,10 @@
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -81,10 +81,7 @@ struct Shop {
 
 // A store file of its own for a test that restarts the game.
 struct StoreFile {
-  fs::path dir = fs::temp_directory_path() / ("velmora-iap-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  StoreFile() { fs::remove_all(dir); }
-  ~StoreFile() { fs::remove_all(dir); }
+  velmora::test::TempDir dir;
   fs::path path() const { return dir / "prefs.db"; }
 };
 

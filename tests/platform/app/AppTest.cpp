@@ -2,6 +2,7 @@
 #include "platform/net/WebClient.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ TEST(App, NetworkSwitchTurnsDeviceAndWebTogether) {
 }
 
 TEST(App, ProgressSurvivesANewAppOnTheSameFileAndADamagedFileIsSetAside) {
-  const auto dir = std::filesystem::temp_directory_path() / ("velmora-app-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const test::TempDir dir;
   AppConfig config;
   config.prefsPath = dir / "prefs.sqlite";
   {
@@ -68,7 +68,6 @@ TEST(App, ProgressSurvivesANewAppOnTheSameFileAndADamagedFileIsSetAside) {
     EXPECT_NE(third.prefsMessage().find("prefs.sqlite"), std::string::npos);
     EXPECT_EQ(third.prefs().getInt("bestDist"), 0);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include "platform/prefs/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include "platform/engine/AllocationCounter.h"
-#include "platform/prefs/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
