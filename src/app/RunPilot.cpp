@@ -1,6 +1,7 @@
 #include "app/RunPilot.h"
 
 #include "content/RunLayout.h"
+#include "run/PlyerMStright.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,8 @@ using Item = TrackScan::Item;
 using Kind = TrackScan::Kind;
 
 constexpr float kRunnerRadius = runlayout::kRunnerRadius;
-// The runner's own steering: each frame its model goes this share per second of the way
-// to the tilt's target.
-constexpr float kSteerRate = 3;
+// The runner's own steering, which the pilot plans with.
+constexpr float kSteerRate = PlyerMStright::kSteerRate;
 // How hard the pilot aims past its lane to get there sooner; settles without overshoot.
 constexpr float kSteerGain = 3;
 constexpr float kLookAheadTime = 1.5f;

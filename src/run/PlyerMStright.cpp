@@ -42,7 +42,6 @@ namespace {
 
 constexpr int kDragDivisor = 30;
 constexpr float kTurnStep = 1.2f;
-constexpr float kSteerRate = 3;
 constexpr float kGroundProbeLength = 4;
 constexpr float kFallDepth = -4000;
 constexpr float kFallRestartHeight = 40;

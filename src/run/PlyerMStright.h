@@ -24,6 +24,8 @@ class PlyerMStright : public velmora::Component {
   static velmora::Ref<PlyerMStright> playerStraight;
   static int totalKeysNSR;
   static bool magnetEnabled;
+  // Each frame the steered model goes this share per second of the way to the tilt's target.
+  static constexpr float kSteerRate = 3;
 
   // Forward motion and steering.
   float PlayerVelocity = 90;
