@@ -20,10 +20,6 @@ namespace velmora::cli {
 
 namespace {
 
-// The prices on the horses' tags, horse N at index N - 1; horse 1 is everyone's.
-constexpr std::array<int, HorseSelectionTween::kHorses> kHorsePrices{0, 10000, 25000, 50000, 100000, 200000};
-// The push a jump gives the runner's body for one physics step.
-constexpr float kJumpForce = 90000;
 
 // A tap waits for its button to stand still this long (tweens bring boards in), and a
 // tap follows the last one only after a pause, the way a person's thumb does.
@@ -137,7 +133,7 @@ void AutoplayBot::chooseHorse(HorseSelectionTween& menu) {
   for (int horse = 2; horse <= HorseSelectionTween::kHorses; ++horse)
     if (!locked(menu, horse)) goal_ = horse;
   for (int horse = 2; horse <= HorseSelectionTween::kHorses; ++horse)
-    if (locked(menu, horse) && balance >= kHorsePrices[static_cast<size_t>(horse - 1)]) {
+    if (locked(menu, horse) && balance >= HorseSelectionTween::kPrices[static_cast<size_t>(horse - 1)]) {
       goal_ = horse;
       buying_ = true;
       break;
@@ -272,7 +268,7 @@ void AutoplayBot::pilot(InputFrame& f, LoopTrackCs& loop) {
   view.gravity = -app_.physics().gravity().y;
   // The push acts for one physics step, and gravity takes its share of that same step.
   const float step = app_.time().fixedDeltaTime();
-  if (body && body->mass() > 0) view.jumpSpeed = kJumpForce * step / body->mass() - view.gravity * step / 2;
+  if (body && body->mass() > 0) view.jumpSpeed = PlyerMStright::kJumpForce * step / body->mass() - view.gravity * step / 2;
 
   const float ahead = RunPilot::lookAhead(view.speed);
   const auto& near = scan_.look(view.z - 10, view.z + ahead + 20, view.frameTime, app_.time().frameCount());

@@ -51,9 +51,6 @@ namespace {
 constexpr std::array<Vec3, HorseSelectionTween::kHorses> kCameraStops{
     Vec3{25, -6, -13}, Vec3{36, -6, 91}, Vec3{42, -6, 172}, Vec3{47, -6, 250}, Vec3{51, -6, 330}, Vec3{56, -6, 410}};
 
-// The coin price of horse N (index N - 1); horse 1 is free.
-constexpr std::array<int, HorseSelectionTween::kHorses> kPrices{0, 10000, 25000, 50000, 100000, 200000};
-
 constexpr std::string_view kPurchasedLines[HorseSelectionTween::kHorses] = {"",
                                                                             "Char 2 Purchased and Unlocked",
                                                                             "Char 3 Purchased and Unlocked",

@@ -27,6 +27,8 @@ class HorseSelectionTween : public velmora::Component, public velmora::WidthSizi
 
  public:
   static constexpr int kHorses = 6;
+  // The coin price of horse N (index N - 1); horse 1 is free.
+  static constexpr std::array<int, kHorses> kPrices{0, 10000, 25000, 50000, 100000, 200000};
   static constexpr std::string_view kEase = "easeOutQuint";
 
   static velmora::Ref<HorseSelectionTween> Inst;

@@ -46,7 +46,6 @@ constexpr float kGroundProbeLength = 4;
 constexpr float kFallDepth = -4000;
 constexpr float kFallRestartHeight = 40;
 constexpr float kSplashDrop = 2;
-constexpr float kJumpForce = 90000;
 constexpr float kJumpTime = 0.9f;
 constexpr float kFallSlide = 20;
 constexpr float kFallSlideTime = 0.5f;

@@ -26,6 +26,8 @@ class PlyerMStright : public velmora::Component {
   static bool magnetEnabled;
   // Each frame the steered model goes this share per second of the way to the tilt's target.
   static constexpr float kSteerRate = 3;
+  // The push a jump gives the runner's body for one physics step.
+  static constexpr float kJumpForce = 90000;
 
   // Forward motion and steering.
   float PlayerVelocity = 90;
