@@ -117,10 +117,19 @@ SceneObject& coinSet(Engine& e, Transform& parent, float z, CoinPattern pattern,
   return set;
 }
 
+namespace {
+// A hazard volume standing on the trigger floor in its lane.
+SceneObject& standingHazard(Engine& e, Transform& parent, std::string_view name, std::string_view tag, Vec3 size,
+                            float z, int lane, std::string_view material) {
+  SceneObject& o = object(e, name, parent, {laneX(lane), kTriggerFloor + size.y / 2, z}, material);
+  o.setTag(std::string(tag));
+  trigger(o, size);
+  return o;
+}
+}  // namespace
+
 SceneObject& lowObstacle(Engine& e, Transform& parent, float z, int lane, bool recycled, std::string_view material) {
-  SceneObject& o = object(e, "Obstacle", parent, {laneX(lane), kTriggerFloor + kLowObstacleSize.y / 2, z}, material);
-  o.setTag("Obstacle");
-  trigger(o, kLowObstacleSize);
+  SceneObject& o = standingHazard(e, parent, "Obstacle", "Obstacle", kLowObstacleSize, z, lane, material);
   if (recycled) {
     kinematicBody(o);
     o.addComponent<Obstacle>();
@@ -129,24 +138,15 @@ SceneObject& lowObstacle(Engine& e, Transform& parent, float z, int lane, bool r
 }
 
 SceneObject& rock(Engine& e, Transform& parent, float z, int lane, std::string_view material) {
-  SceneObject& o = object(e, "Rock", parent, {laneX(lane), kTriggerFloor + kRockSize.y / 2, z}, material);
-  o.setTag("Obstacle");
-  trigger(o, kRockSize);
-  return o;
+  return standingHazard(e, parent, "Rock", "Obstacle", kRockSize, z, lane, material);
 }
 
 SceneObject& fence(Engine& e, Transform& parent, float z, int lane, std::string_view material) {
-  SceneObject& o = object(e, "Fence", parent, {laneX(lane), kTriggerFloor + kFenceSize.y / 2, z}, material);
-  o.setTag("ObstacleNew");
-  trigger(o, kFenceSize);
-  return o;
+  return standingHazard(e, parent, "Fence", "ObstacleNew", kFenceSize, z, lane, material);
 }
 
 SceneObject& slideBeam(Engine& e, Transform& parent, float z, int lane, std::string_view material) {
-  SceneObject& o = object(e, "Beam", parent, {laneX(lane), kTriggerFloor + kBeamSize.y / 2, z}, material);
-  o.setTag("SlideObstacle");
-  trigger(o, kBeamSize);
-  return o;
+  return standingHazard(e, parent, "Beam", "SlideObstacle", kBeamSize, z, lane, material);
 }
 
 SceneObject& crateWall(Engine& e, Transform& parent, float z, int lane) {
