@@ -1,7 +1,7 @@
 #include "RawBulletCopy.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/schedule/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"

@@ -20,14 +20,14 @@ void load(velmora::App& app) {
   // A returning player's run: on a first launch the tutorial holds the runner still, and
   // the frames would be those of a game standing by.
   app.prefs().setString(GameEnums::IsAppStart, "false");
-  app.scenes().loadScene("Game");
-  app.runFrames(3);
-  app.runFor(2.2);  // past the opening view and the pieces' first waits
+  app.engine().scenes().loadScene("Game");
+  app.engine().runFrames(3);
+  app.engine().runFor(2.2);  // past the opening view and the pieces' first waits
 }
 
 void step(velmora::App& app) {
   PlyerMStright::mee->GameTesting = true;
-  app.step();
+  app.engine().step();
 }
 
 float runnerSpeed() { return PlyerMStright::mee->PlayerVelocity; }
@@ -35,7 +35,7 @@ float runnerSpeed() { return PlyerMStright::mee->PlayerVelocity; }
 bool runnerDown() { return PlyerMStright::mee->StopRun; }
 
 void revive(velmora::App& app) {
-  app.step();
+  app.engine().step();
   PlyerMStright::mee->restoreCartPos();
 }
 
@@ -76,7 +76,7 @@ int multiplyColliders(velmora::App& app, int factor) {
         const velmora::Vec3 scale = c->transform().lossyScale() / root.lossyScale();
         for (int k = 1; k < factor; ++k) {
           const float side = (k % 2 ? 1.0f : -1.0f) * kCopySpacing * static_cast<float>((k + 1) / 2);
-          velmora::SceneObject& o = app.createObject("ColliderCopy", &root);
+          velmora::SceneObject& o = app.engine().createObject("ColliderCopy", &root);
           o.transform().setLocalPosition({at.x + side, at.y, at.z});
           o.transform().setLocalScale(scale);
           if (auto* box = dynamic_cast<velmora::BoxCollider*>(c)) {

@@ -4,7 +4,7 @@
 #include "RunningGame.h"
 
 #include "platform/app/App.h"
-#include "platform/engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -32,7 +32,7 @@ double median(std::vector<double> v) {
 // The components a frame of the game has to consider: enabled, on active objects.
 std::vector<velmora::Component*> activeComponents(const velmora::App& app) {
   std::vector<velmora::Component*> out;
-  for (const auto& o : app.objects())
+  for (const auto& o : app.engine().objects())
     for (const auto& c : o->components())
       if (c->isActiveAndEnabled()) out.push_back(c.get());
   return out;
@@ -131,7 +131,7 @@ void BM_FrameContentScale(benchmark::State& state) {
   const int added = runninggame::multiplyColliders(app, static_cast<int>(state.range(0)));
   frameAgainstFloor(state, app);
   state.counters["colliders_added"] = added;
-  state.counters["objects"] = static_cast<double>(app.objectCount());
+  state.counters["objects"] = static_cast<double>(app.engine().objectCount());
 }
 // Two minutes of game time each.
 BENCHMARK(BM_FrameContentScale)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Iterations(120)->Unit(benchmark::kMicrosecond);

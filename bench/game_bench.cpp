@@ -22,10 +22,10 @@ void BM_GameFrame(benchmark::State& state) {
   for (auto _ : state) {
     // Invulnerable to the common obstacles, so the frames measured are those of a run.
     runner->GameTesting = true;
-    app.step();
+    app.engine().step();
     if (runner->StopRun) {
       state.PauseTiming();
-      app.step();
+      app.engine().step();
       runner->restoreCartPos();
       state.ResumeTiming();
     }
@@ -65,7 +65,7 @@ void BM_FrameWithPlacement(benchmark::State& state) {
     runner->GameTesting = true;
     if (runner->StopRun) runner->restoreCartPos();
     state.ResumeTiming();
-    app.step();
+    app.engine().step();
   }
 }
 BENCHMARK(BM_FrameWithPlacement)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,8 +1,8 @@
 // Cost of one frame of the tween service with N tweens running: the per-frame work of a
 // busy menu (every board sliding and fading at once), and then some.
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiTexture.h"
-#include "platform/engine/TweenService.h"
+#include "platform/engine/present/GuiTexture.h"
+#include "platform/engine/present/TweenService.h"
 
 #include <benchmark/benchmark.h>
 

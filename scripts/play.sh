@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh >&2
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 cmake --build build --target velmora -j"$(nproc)" >&2
-exec ./build/src/app/velmora "$@"
+exec ./build/bin/velmora "$@"

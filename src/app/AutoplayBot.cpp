@@ -3,7 +3,7 @@
 #include "core/GameEnums.h"
 #include "menus/HorseSelectionTween.h"
 #include "platform/app/App.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
@@ -75,13 +75,13 @@ std::optional<AutoplayBot::Tuning> AutoplayBot::Tuning::from(const velmora::Sett
 AutoplayBot::AutoplayBot(App& app) : AutoplayBot(app, Tuning{}) {}
 
 AutoplayBot::AutoplayBot(App& app, Tuning tuning) : app_(app), tuning_(tuning) {
-  pilot_.setAttention(app.config().seed, tuning_.overlooked, tuning_.lateSeconds);
+  pilot_.setAttention(app.engine().config().seed, tuning_.overlooked, tuning_.lateSeconds);
 }
 
 bool AutoplayBot::onScreen(const GuiTexture& t) const {
   const Rect r = t.screenRect();
-  const auto w = static_cast<float>(app_.screen().width());
-  const auto h = static_cast<float>(app_.screen().height());
+  const auto w = static_cast<float>(app_.engine().screen().width());
+  const auto h = static_cast<float>(app_.engine().screen().height());
   return t.sceneObject().activeInHierarchy() && r.width > 0 && r.height > 0 && r.xMin() >= 0 && r.yMin() >= 0 &&
          r.xMax() <= w && r.yMax() <= h;
 }
@@ -108,7 +108,7 @@ bool AutoplayBot::tapWhenSteady(InputFrame& f, const GuiTexture* button, double 
   lastTapAt_ = now;
   watch_ = {};
   ++taps_;
-  if (Trace& trace = app_.trace(); trace.enabled())
+  if (Trace& trace = app_.engine().trace(); trace.enabled())
     trace.emit("bot", Json{{"tap", button->sceneObject().name()}});
   return true;
 }
@@ -139,7 +139,7 @@ void AutoplayBot::chooseHorse(HorseSelectionTween& menu) {
       break;
     }
   buyTaps_ = 0;
-  app_.log().info("autoplay: riding horse {}{}", goal_, buying_ ? " after buying it" : "");
+  app_.engine().log().info("autoplay: riding horse {}{}", goal_, buying_ ? " after buying it" : "");
 }
 
 void AutoplayBot::playMenu(InputFrame& f, HorseSelectionTween& menu, double now) {
@@ -162,7 +162,7 @@ void AutoplayBot::playMenu(InputFrame& f, HorseSelectionTween& menu, double now)
 
   if (goal_ == 0) chooseHorse(menu);
   if (now - menuSince_ > kMenuPatience && goal_ != 1) {
-    app_.log().warn("autoplay: the menu does not answer; riding horse 1");
+    app_.engine().log().warn("autoplay: the menu does not answer; riding horse 1");
     goal_ = 1;
     buying_ = false;
   }
@@ -196,12 +196,12 @@ void AutoplayBot::playRun(InputFrame& f, LoopTrackCs& loop, double now) {
     // A person's slips differ from run to run: which hazards are noticed late follows from
     // the seed and the run, so a new run does not trip over the same one again.
     ++runsStarted_;
-    pilot_.setAttention(app_.config().seed + 0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(runsStarted_),
+    pilot_.setAttention(app_.engine().config().seed + 0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(runsStarted_),
                         tuning_.overlooked, tuning_.lateSeconds);
     deathSeen_ = 0;
     videoTaps_ = 0;
     endCounted_ = false;
-    app_.log().info("autoplay: {} things on the track", scan_.itemCount());
+    app_.engine().log().info("autoplay: {} things on the track", scan_.itemCount());
   }
   if (shown(loop.pauseGUI) || shown(loop.saveMeGUI) || shown(loop.TryAgainGUI)) {
     if (swipeStage_ == 0) runBoards(f, loop, now);
@@ -215,7 +215,7 @@ void AutoplayBot::playRun(InputFrame& f, LoopTrackCs& loop, double now) {
     if (swipeStage_ == 0 && ok && ok->enabled() && ok->color.a >= 0.9f) tapWhenSteady(f, ok, now);
     return;
   }
-  if (runner->StopRun || app_.time().timeScale() != 1) return;
+  if (runner->StopRun || app_.engine().time().timeScale() != 1) return;
   pilot(f, loop);
 }
 
@@ -264,22 +264,22 @@ void AutoplayBot::pilot(InputFrame& f, LoopTrackCs& loop) {
   view.groundY = groundY_;
   view.speed = runner.PlayerVelocity;
   view.maxX = runner.maxXlimit;
-  view.frameTime = static_cast<float>(app_.config().frameTime);
+  view.frameTime = static_cast<float>(app_.engine().config().frameTime);
   view.gravity = -app_.physics().gravity().y;
   // The push acts for one physics step, and gravity takes its share of that same step.
-  const float step = app_.time().fixedDeltaTime();
+  const float step = app_.engine().time().fixedDeltaTime();
   if (body && body->mass() > 0) view.jumpSpeed = PlyerMStright::kJumpForce * step / body->mass() - view.gravity * step / 2;
 
   const float ahead = RunPilot::lookAhead(view.speed);
-  const auto& near = scan_.look(view.z - 10, view.z + ahead + 20, view.frameTime, app_.time().frameCount());
+  const auto& near = scan_.look(view.z - 10, view.z + ahead + 20, view.frameTime, app_.engine().time().frameCount());
   const PilotDecision d = pilot_.decide(view, near);
   f.acceleration.x = view.maxX > 0 ? d.steerTo / (2 * view.maxX) : 0;
   if (d.jump && swipeStage_ == 0) startSwipeUp(f);
 }
 
 void AutoplayBot::startSwipeUp(InputFrame& f) {
-  const auto w = static_cast<float>(app_.screen().width());
-  const auto h = static_cast<float>(app_.screen().height());
+  const auto w = static_cast<float>(app_.engine().screen().width());
+  const auto h = static_cast<float>(app_.engine().screen().height());
   swipeFrom_ = {w * kSwipeFromX, h * kSwipeFromY};
   f.pointerWentDown = true;
   f.pointerHeld = true;
@@ -291,7 +291,7 @@ void AutoplayBot::startSwipeUp(InputFrame& f) {
 void AutoplayBot::continueSwipe(InputFrame& f) {
   if (swipeStage_ == 2) {
     f.pointerHeld = true;
-    f.pointerPosition = {swipeFrom_.x, swipeFrom_.y + static_cast<float>(app_.screen().height()) * kSwipeLength};
+    f.pointerPosition = {swipeFrom_.x, swipeFrom_.y + static_cast<float>(app_.engine().screen().height()) * kSwipeLength};
   } else {
     f.pointerWentUp = true;
     f.pointerHeld = false;

@@ -3,8 +3,8 @@
 #include "app/RunPilot.h"
 #include "app/TrackScan.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,7 @@
 #include "app/Options.h"
 
 #include <cstdlib>
-
-#ifndef VELMORA_RESOURCE_DIR
-#define VELMORA_RESOURCE_DIR "resources"
-#endif
+#include <system_error>
 
 namespace velmora::cli {
 
@@ -16,9 +13,16 @@ std::filesystem::path defaultPrefsPath() {
   return std::filesystem::path("velmora-prefs.sqlite");
 }
 
-std::filesystem::path defaultSettingsPath() {
-  if (const char* dir = std::getenv("VELMORA_RESOURCES"); dir && *dir) return std::filesystem::path(dir) / "settings.json";
-  return std::filesystem::path(VELMORA_RESOURCE_DIR) / "settings.json";
+std::filesystem::path resourceDirectory() {
+  if (const char* dir = std::getenv("VELMORA_RESOURCES"); dir && *dir) return dir;
+  // Installed as <prefix>/bin/velmora beside <prefix>/share/velmora; the build tree is laid
+  // out the same way.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "resources";
+  return exe.parent_path().parent_path() / "share" / "velmora";
 }
+
+std::filesystem::path defaultSettingsPath() { return resourceDirectory() / "settings.json"; }
 
 }  // namespace velmora::cli

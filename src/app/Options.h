@@ -29,6 +29,8 @@ struct Options {
 // ($XDG_DATA_HOME, else ~/.local/share).
 std::filesystem::path defaultPrefsPath();
 // The settings file shipped with the game.
+// The shipped resources: $VELMORA_RESOURCES, else share/velmora beside the binary's folder.
+std::filesystem::path resourceDirectory();
 std::filesystem::path defaultSettingsPath();
 
 }  // namespace velmora::cli

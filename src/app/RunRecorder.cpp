@@ -3,7 +3,7 @@
 #include "core/GameEnums.h"
 #include "menus/HorseSelectionTween.h"
 #include "platform/app/App.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
 #include "run/Gui_PlayArea.h"
@@ -39,9 +39,9 @@ constexpr size_t kExpectedRuns = 256;
 RunRecorder::RunRecorder(App& app) : app_(app) { report_.runs.reserve(kExpectedRuns); }
 
 void RunRecorder::observe() {
-  if (const int loads = app_.scenes().loadsCompleted(); loads != sceneLoads_) {
+  if (const int loads = app_.engine().scenes().loadsCompleted(); loads != sceneLoads_) {
     sceneLoads_ = loads;
-    const std::string& name = app_.scenes().activeSceneName();
+    const std::string& name = app_.engine().scenes().activeSceneName();
     if (auto it = report_.scenes.find(name); it != report_.scenes.end()) ++it->second;
     else report_.scenes.emplace(name, 1);
   }
@@ -56,7 +56,7 @@ void RunRecorder::beginRun(PlyerMStright& runner) {
   runner_ = &runner;
   inRun_ = true;
   RunRecord& r = report_.runs.emplace_back();
-  r.startedAt = app_.time().time();
+  r.startedAt = app_.engine().time().time();
   r.horse = LoopTrackCs::mee ? horseOf(LoopTrackCs::mee->ChartoLoad) : 1;
   wasStopped_ = runner.StopRun;
   lastKeys_ = PlyerMStright::totalKeysNSR;
@@ -80,7 +80,7 @@ void RunRecorder::followRun(PlyerMStright& runner) {
 void RunRecorder::endRun(const char* how) {
   RunRecord& r = report_.runs.back();
   r.ended = how;
-  r.seconds = app_.time().time() - r.startedAt;
+  r.seconds = app_.engine().time().time() - r.startedAt;
   inRun_ = false;
 }
 
@@ -104,10 +104,10 @@ void RunRecorder::watchMenu() {
 RunReport RunRecorder::finish(double wallSeconds) {
   if (inRun_) endRun("unfinished");
   RunReport out = report_;
-  out.seconds = app_.time().realtimeSinceStartup();
-  out.frames = app_.time().frameCount();
-  out.seed = app_.config().seed;
-  out.lastScene = app_.scenes().activeSceneName();
+  out.seconds = app_.engine().time().realtimeSinceStartup();
+  out.frames = app_.engine().time().frameCount();
+  out.seed = app_.engine().config().seed;
+  out.lastScene = app_.engine().scenes().activeSceneName();
   out.wallSeconds = wallSeconds;
 
   const PrefsStore& prefs = app_.prefs();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/RunReport.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Ref.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "app/ScriptPlayer.h"
 
 #include "platform/app/App.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/Camera.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "platform/net/WebClient.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
@@ -16,7 +16,7 @@ ScriptPlayer::ScriptPlayer(App& app, ScenarioScript script) : app_(app), script_
 // The script's name without its directory: the trace must read the same wherever the
 // script lies.
 void ScriptPlayer::warn(const ScriptCommand& c, const std::string& what) {
-  app_.log().warn("{}:{}: {}", script_.file.filename().string(), c.line, what);
+  app_.engine().log().warn("{}:{}: {}", script_.file.filename().string(), c.line, what);
 }
 
 void ScriptPlayer::tapAt(InputFrame& f, Vec2 p) {
@@ -50,7 +50,7 @@ void ScriptPlayer::sample(InputFrame& f, const Time& time) {
   const double now = time.realtimeSinceStartup() + 1e-9;
   while (next_ < script_.commands.size() && script_.commands[next_].at <= now) {
     const ScriptCommand& c = script_.commands[next_++];
-    app_.trace().emit("script", Json{{"line", c.line}, {"command", c.name}});
+    app_.engine().trace().emit("script", Json{{"line", c.line}, {"command", c.name}});
     run(c, f);
     if (swipe_) break;
   }
@@ -58,7 +58,7 @@ void ScriptPlayer::sample(InputFrame& f, const Time& time) {
 
 void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
   using K = ScriptCommand::Kind;
-  const Screen& screen = app_.screen();
+  const Screen& screen = app_.engine().screen();
   const Vec2 centre{screen.width() * 0.5f, screen.height() * 0.5f};
   switch (c.kind) {
     case K::Tap: tapAt(f, {c.x, c.y}); break;
@@ -88,7 +88,7 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
       break;
     }
     case K::TapGui: {
-      SceneObject* o = app_.find(c.args[0]);
+      SceneObject* o = app_.engine().find(c.args[0]);
       GuiTexture* tex = o ? o->getComponent<GuiTexture>() : nullptr;
       if (!tex) {
         warn(c, "no GUI texture named '" + c.args[0] + "' is on screen");
@@ -98,8 +98,8 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
       break;
     }
     case K::TapObject: {
-      SceneObject* o = app_.find(c.args[0]);
-      Camera* cam = app_.mainCamera();
+      SceneObject* o = app_.engine().find(c.args[0]);
+      Camera* cam = app_.engine().mainCamera();
       if (!o || !cam) {
         warn(c, o ? "no main camera to tap through" : "no object named '" + c.args[0] + "'");
         break;
@@ -170,7 +170,7 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
       }
       break;
     }
-    case K::Quit: app_.quit(); break;
+    case K::Quit: app_.engine().quit(); break;
   }
 }
 

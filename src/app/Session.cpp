@@ -125,18 +125,18 @@ int Session::prepare(std::ostream& err) {
   state_->app = std::make_unique<App>(std::move(config));
   App& app = *state_->app;
   for (Purchase& p : account.owned) app.sandboxes().billing().restoreOwned(std::move(p));
-  app.log().setLevel(level);
+  app.engine().log().setLevel(level);
   if (!app.prefsMessage().empty()) err << "velmora: " << app.prefsMessage() << "\n";
-  if (!options_.trace.empty() && !app.trace().openFile(options_.trace, &error)) {
+  if (!options_.trace.empty() && !app.engine().trace().openFile(options_.trace, &error)) {
     err << "velmora: " << error << "\n";
     return kRuntimeFailure;
   }
 
   registerGameContent(app);
   state_->startScene = options_.scene.empty() ? app.settings().get("game.startScene", "Launch") : options_.scene;
-  if (!app.scenes().hasScene(state_->startScene)) {
+  if (!app.engine().scenes().hasScene(state_->startScene)) {
     err << "velmora: no scene named '" << state_->startScene << "'; the game has:";
-    for (const auto& n : app.scenes().sceneNames()) err << " " << n;
+    for (const auto& n : app.engine().scenes().sceneNames()) err << " " << n;
     err << "\n";
     return kBadInput;
   }
@@ -144,10 +144,10 @@ int Session::prepare(std::ostream& err) {
   if (options_.fresh) app.prefs().deleteAll();
   if (script) {
     state_->script = std::make_unique<ScriptPlayer>(app, std::move(*script));
-    app.input().setSource(state_->script.get());
+    app.engine().input().setSource(state_->script.get());
   } else {
     state_->bot = std::make_unique<AutoplayBot>(app, *tuning);
-    app.input().setSource(state_->bot.get());
+    app.engine().input().setSource(state_->bot.get());
   }
   state_->recorder = std::make_unique<RunRecorder>(app);
   return kOk;
@@ -158,21 +158,21 @@ bool Session::advance(double untilSeconds) {
   RunRecorder& recorder = *state_->recorder;
   if (!state_->launched) {
     state_->launched = true;
-    app.scenes().loadScene(state_->startScene);
+    app.engine().scenes().loadScene(state_->startScene);
     state_->wallStart = std::chrono::steady_clock::now();
   }
   // The play lasts the asked seconds of the game's clock since launch, counted in real
   // time so that a paused game does not stretch it.
   const double until = std::min(untilSeconds, options_.seconds);
-  while (app.time().realtimeSinceStartup() + 1e-9 < until && !app.quitRequested()) {
-    app.step();
+  while (app.engine().time().realtimeSinceStartup() + 1e-9 < until && !app.engine().quitRequested()) {
+    app.engine().step();
     recorder.observe();
     if (options_.realtime) {
-      const auto due = state_->wallStart + std::chrono::duration<double>(app.time().realtimeSinceStartup());
+      const auto due = state_->wallStart + std::chrono::duration<double>(app.engine().time().realtimeSinceStartup());
       std::this_thread::sleep_until(due);
     }
   }
-  return app.time().realtimeSinceStartup() + 1e-9 < options_.seconds && !app.quitRequested();
+  return app.engine().time().realtimeSinceStartup() + 1e-9 < options_.seconds && !app.engine().quitRequested();
 }
 
 int Session::play(std::ostream& out, std::ostream& err) {
@@ -200,7 +200,7 @@ int Session::finish(std::ostream& out, std::ostream& err) {
     err << "velmora: the billing sandbox's account could not be kept: " << error << "\n";
     code = kRuntimeFailure;
   }
-  app.trace().close();
+  app.engine().trace().close();
 
   if (options_.report == "json")
     out << report.toJson().dump(2) << "\n";

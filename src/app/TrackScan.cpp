@@ -1,8 +1,8 @@
 #include "app/TrackScan.h"
 
 #include "content/RunLayout.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/objects/SceneObject.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/physics/Collider.h"
 #include "run/LoopTrackCs.h"
 #include "run/MovingObstacle.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
 
 #include <cstdint>
 #include <vector>

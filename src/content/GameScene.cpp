@@ -7,10 +7,10 @@
 #include "content/RunThemes.h"
 
 #include "platform/app/App.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Camera.h"
+#include "platform/engine/present/AudioSource.h"
+#include "platform/engine/present/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/present/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "run/BGSoundManager.h"
 #include "run/LoopTrackCs.h"
@@ -39,7 +39,7 @@ velmora::ParticleSystem& effect(velmora::Engine& e, std::string_view name, velmo
 }  // namespace
 
 void buildGameScene(velmora::App& app) {
-  velmora::Engine& e = app;
+  velmora::Engine& e = app.engine();
   velmora::Resources& r = e.resources();
   app.physics().setGravity({0, -kGravity, 0});
   e.renderSettings().skybox = r.material("skyBox1");

@@ -35,13 +35,13 @@ void readBannerPosition(velmora::App& app, std::string_view key, velmora::AdPosi
   if (auto p = adPositionNamed(name))
     position = *p;
   else
-    app.log().error("setting {} = '{}' is no banner position; keeping '{}'", key, name,
+    app.engine().log().error("setting {} = '{}' is no banner position; keeping '{}'", key, name,
                     velmora::adPositionName(position));
 }
 
 void buildAdController(velmora::App& app) {
   const velmora::Settings& s = app.settings();
-  auto& ads = app.createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
+  auto& ads = app.engine().createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
   ads.interstitialAd_ID = s.get("ads.interstitialUnit");
   ads._rewarded_VideoAd_ID = s.get("ads.rewardedUnit");
   ads._rewarded_interstitialAd_ID = s.get("ads.rewardedInterstitialUnit");
@@ -56,11 +56,11 @@ void buildAdController(velmora::App& app) {
 void buildLaunchScene(velmora::App& app) {
   buildAdController(app);
   // The purchase manager starts once per launch: the first scene is opened only once.
-  buildPurchaseManager(app);
-  app.createObject("GSConfig").addComponent<GSConfig>();
+  buildPurchaseManager(app.engine());
+  app.engine().createObject("GSConfig").addComponent<GSConfig>();
   // The event dispatcher is a shared service from the first scene on; it keeps itself.
-  app.createObject("EventManager").addComponent<EventManager>();
-  buildLoadingCaption(app);
+  app.engine().createObject("EventManager").addComponent<EventManager>();
+  buildLoadingCaption(app.engine());
   // Until the remote configuration takes launch over, the launch goes straight to the menu.
   Loading::levelName = app.settings().get("game.menuScene", kDefaultMenuScene);
 }
@@ -69,5 +69,5 @@ void buildLaunchScene(velmora::App& app) {
 
 void registerLaunchContent(velmora::App& app) {
   GSConfig::configure(app.settings());
-  app.scenes().registerScene(std::string(kLaunchScene), [&app](velmora::Engine&) { buildLaunchScene(app); });
+  app.engine().scenes().registerScene(std::string(kLaunchScene), [&app](velmora::Engine&) { buildLaunchScene(app); });
 }

@@ -3,10 +3,10 @@
 #include "menus/Loading.h"
 #include "menus/loadRotater.h"
 #include "platform/app/App.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GuiTexture.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/TextMesh.h"
+#include "platform/engine/present/Camera.h"
+#include "platform/engine/present/GuiTexture.h"
+#include "platform/engine/present/Renderer.h"
+#include "platform/engine/present/TextMesh.h"
 
 namespace {
 
@@ -63,5 +63,5 @@ void buildLoadingScene(velmora::Engine& engine) {
 }  // namespace
 
 void registerLoadingContent(velmora::App& app) {
-  app.scenes().registerScene(std::string(Loading::kSceneName), buildLoadingScene);
+  app.engine().scenes().registerScene(std::string(Loading::kSceneName), buildLoadingScene);
 }

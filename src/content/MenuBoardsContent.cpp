@@ -2,8 +2,8 @@
 
 #include "menus/HorseSelectionTween.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiText.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiText.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "run/mute.h"
 
 #include <string>

@@ -9,11 +9,11 @@
 #include "menus/WatchToUnlockWeapon.h"
 #include "monetisation/InAppPurchaseManager.h"
 #include "platform/app/App.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/UiImage.h"
-#include "platform/engine/UiText.h"
+#include "platform/engine/present/Animator.h"
+#include "platform/engine/present/AudioSource.h"
+#include "platform/engine/present/Camera.h"
+#include "platform/engine/present/UiImage.h"
+#include "platform/engine/present/UiText.h"
 #include "platform/physics/BoxCollider.h"
 #include "run/BGSoundManager.h"
 
@@ -116,7 +116,7 @@ void buildMenuScene(velmora::Engine& engine) {
 
 }  // namespace
 
-void registerMenuContent(velmora::App& app) { app.scenes().registerScene(std::string(kSceneName), buildMenuScene); }
+void registerMenuContent(velmora::App& app) { app.engine().scenes().registerScene(std::string(kSceneName), buildMenuScene); }
 
 velmora::SceneObject& buildPurchaseManager(velmora::Engine& engine) {
   velmora::SceneObject& object = engine.createObject("InAppPurchaseManager");

@@ -5,7 +5,7 @@
 #include "content/GameSceneParts.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "run/pauseScreen.h"
 
 namespace gamescene {

@@ -4,8 +4,8 @@
 #include "platform/app/App.h"
 
 void registerRunContent(velmora::App& app) {
-  gamescene::registerRunnerTemplates(app.resources());
-  app.scenes().registerScene("Game", [&app](velmora::Engine&) { gamescene::buildGameScene(app); });
+  gamescene::registerRunnerTemplates(app.engine().resources());
+  app.engine().scenes().registerScene("Game", [&app](velmora::Engine&) { gamescene::buildGameScene(app); });
   // Reached from no screen of the game; kept for the pause screen of its own.
-  app.scenes().registerScene("PauseScreen", gamescene::buildPauseScreen);
+  app.engine().scenes().registerScene("PauseScreen", gamescene::buildPauseScreen);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 // Where the game scene puts things, and the physics the run is tuned for.
 //

@@ -6,10 +6,10 @@
 #include "content/GameSceneParts.h"
 #include "content/RunLayout.h"
 
-#include "platform/engine/Animator.h"
-#include "platform/engine/AudioSource.h"
+#include "platform/engine/present/Animator.h"
+#include "platform/engine/present/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Renderer.h"
+#include "platform/engine/present/Renderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "run/PlyerMStright.h"

@@ -1,7 +1,7 @@
 #include "content/SceneButton.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/objects/SceneObject.h"
 
 void SceneButton::onTap() {
   velmora::SceneObject& receiver = target ? *target : sceneObject();

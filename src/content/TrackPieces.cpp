@@ -2,7 +2,7 @@
 
 #include "content/RunLayout.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Renderer.h"
+#include "platform/engine/present/Renderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/app/GameComponent.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 // it goes out again, as a `board` event with the board's name and `shown`. The boards of a
 // scene are built up and the game hides them on its first frame; that set-up is not news,
 // so the first enabling is quiet and a board that never came in is not said to go out.
-class BoardAnnouncer : public velmora::Component {
+class BoardAnnouncer : public velmora::GameComponent {
  public:
   std::string boardName;
 

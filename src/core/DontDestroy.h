@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/app/GameComponent.h"
 
 // Keeps its scene object across scene loads, from the moment it is created.
-class DontDestroy : public velmora::Component {
+class DontDestroy : public velmora::GameComponent {
  public:
   void awake() override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/SceneObject.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "core/EventManager.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/StaticResets.h"
+#include "platform/engine/base/StaticResets.h"
 
 #include <algorithm>
 

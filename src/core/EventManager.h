@@ -2,7 +2,7 @@
 
 #include "core/CustomEvent.h"
 #include "core/EventListener.h"
-#include "platform/engine/Component.h"
+#include "platform/app/GameComponent.h"
 
 #include <map>
 #include <string>
@@ -12,7 +12,7 @@
 // name of a method; dispatching calls that method by name, with the event record, on
 // every registered object that is still there and active. It can run as a single
 // instance that survives scene loads; dead listeners are swept after each scene load.
-class EventManager : public velmora::Component {
+class EventManager : public velmora::GameComponent {
  public:
   bool allowSingleton = true;
   bool allowWarningOutputs = true;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/PressReleaseButtons.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
 
 #include <cstddef>
 #include <functional>

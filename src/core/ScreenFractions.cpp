@@ -1,7 +1,7 @@
 #include "core/ScreenFractions.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiTexture.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 #include "core/PageSizing.h"
 #include "core/PressReleaseButtons.h"
 #include "core/WidthSizing.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
 
 #include <array>
 #include <functional>
@@ -22,7 +22,7 @@ struct AudioClip;
 // The horse-selection scene: the game's menu with its four boards (menu, selection,
 // settings, store), the horse line-up the camera travels along, the locks and prices of
 // the horses, and the buttons that buy, browse and ride. It sits on the scene's camera.
-class HorseSelectionTween : public velmora::Component, public velmora::WidthSizing, public velmora::PageSizing {
+class HorseSelectionTween : public velmora::GameComponent, public velmora::WidthSizing, public velmora::PageSizing {
   VELMORA_CALLABLE_METHODS()
 
  public:

@@ -3,10 +3,10 @@
 // before the next one arrives.
 #include "menus/HorseSelectionTween.h"
 
-#include "platform/engine/AudioSource.h"
+#include "platform/engine/present/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiTexture.h"
-#include "platform/engine/TweenService.h"
+#include "platform/engine/present/GuiTexture.h"
+#include "platform/engine/present/TweenService.h"
 
 using velmora::GuiTexture;
 

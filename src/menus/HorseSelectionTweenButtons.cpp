@@ -2,8 +2,8 @@
 #include "menus/HorseSelectionTween.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiTexture.h"
-#include "platform/engine/TweenService.h"
+#include "platform/engine/present/GuiTexture.h"
+#include "platform/engine/present/TweenService.h"
 #include "run/BGSoundManager.h"
 
 using velmora::ButtonRow;

@@ -2,7 +2,7 @@
 
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/UiImage.h"
+#include "platform/engine/present/UiImage.h"
 
 void ImageFillControllernew::awake() { engine().dontDestroyOnLoad(sceneObject()); }
 

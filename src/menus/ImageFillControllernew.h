@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 namespace velmora {
 class UiImage;
@@ -9,7 +9,7 @@ class UiImage;
 
 // The start-up splash: once enabled it fills its progress image over `fillingTime`
 // seconds, then hides itself and asks for the app-open ad. It outlives scene loads.
-class ImageFillControllernew : public velmora::Component {
+class ImageFillControllernew : public velmora::GameComponent {
  public:
   velmora::Ref<velmora::UiImage> fillImage;
   float targetFillValue = 1;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/PageSizing.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/schedule/Routine.h"
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@ class GuiTexture;
 
 // The loading scene's component: loads the scene named by `levelName` one second after
 // that scene can be loaded. A name that is no scene of the game keeps it waiting.
-class Loading : public velmora::Component, public velmora::PageSizing {
+class Loading : public velmora::GameComponent, public velmora::PageSizing {
  public:
   static constexpr std::string_view kSceneName = "LoadingScene";
   static constexpr float kCaptionWidth = 456;

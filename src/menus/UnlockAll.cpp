@@ -33,6 +33,6 @@ void UnlockAll::AddCoins() {
     prefs.setInt(GameEnums::totalCoinsNSR,
                  static_cast<int>(
                      std::clamp<long long>(doubled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-    game->log().info("coin video: balance doubled to {}", prefs.getInt(GameEnums::totalCoinsNSR));
+    game->engine().log().info("coin video: balance doubled to {}", prefs.getInt(GameEnums::totalCoinsNSR));
   });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/app/GameComponent.h"
 
 // The coin-doubling video: a scene button calls AddCoins, and a finished rewarded video
 // doubles the coin balance.
-class UnlockAll : public velmora::Component {
+class UnlockAll : public velmora::GameComponent {
   VELMORA_CALLABLE_METHODS()
 
  public:

@@ -5,7 +5,7 @@
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/UiText.h"
+#include "platform/engine/present/UiText.h"
 #include "platform/prefs/PrefsStore.h"
 #include "remoteconfig/gameConfigs.h"
 

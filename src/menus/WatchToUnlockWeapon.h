@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 namespace velmora {
 class UiText;
@@ -11,7 +11,7 @@ class UiText;
 // player finishes counts down the videos still needed; at none left, the horses it is
 // set for are unlocked. The count lives in memory only, so leaving the scene starts it
 // again from the scene value.
-class WatchToUnlockWeapon : public velmora::Component {
+class WatchToUnlockWeapon : public velmora::GameComponent {
   VELMORA_CALLABLE_METHODS()
 
  public:

@@ -1,6 +1,6 @@
 #include "menus/characterSelTween.h"
 
-#include "platform/engine/StaticResets.h"
+#include "platform/engine/base/StaticResets.h"
 
 std::string characterSelTween::charSelected;
 

@@ -1,9 +1,9 @@
 #include "menus/loadRotater.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/TextMesh.h"
-#include "platform/engine/TweenService.h"
+#include "platform/engine/objects/SceneObject.h"
+#include "platform/engine/present/TextMesh.h"
+#include "platform/engine/present/TweenService.h"
 
 namespace {
 // "Loading..." is the longest caption; one more dot starts again from one.

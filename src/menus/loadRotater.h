@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 #include <string_view>
 
@@ -12,7 +12,7 @@ class TextMesh;
 
 // The spinning object of the loading scene: its caption gains a dot every half second,
 // up to three, and its background fades in.
-class loadRotater : public velmora::Component {
+class loadRotater : public velmora::GameComponent {
   VELMORA_CALLABLE_METHODS()
 
  public:

@@ -3,7 +3,7 @@
 #include "core/GameEnums.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/StaticResets.h"
+#include "platform/engine/base/StaticResets.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/Services.h"
 

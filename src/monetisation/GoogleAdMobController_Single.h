@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 #include "platform/services/AdObjects.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/Device.h"
@@ -20,7 +20,7 @@
 // removal, ad loaded); when an ad is due is the caller's business. It lives on an object
 // kept across scene loads, and the newest controller wins: a later one destroys the
 // earlier component and takes `instance` over.
-class GoogleAdMobController_Single : public velmora::Component {
+class GoogleAdMobController_Single : public velmora::GameComponent {
  public:
   enum class AppState { Background, Foreground };
 

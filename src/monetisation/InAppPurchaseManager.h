@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 #include "platform/services/BillingTypes.h"
 
 #include <array>
@@ -12,7 +12,7 @@
 // In-app billing: the product table, the store's price texts, purchases and their
 // grants. Screens only ask billing to buy a product id; the grant lands in the
 // preference store, where the screens find it the next time they look.
-class InAppPurchaseManager : public velmora::Component {
+class InAppPurchaseManager : public velmora::GameComponent {
   VELMORA_CALLABLE_METHODS()
 
  public:

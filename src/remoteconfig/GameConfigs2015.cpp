@@ -1,6 +1,6 @@
 #include "remoteconfig/GameConfigs2015.h"
 
-#include "platform/engine/StaticResets.h"
+#include "platform/engine/base/StaticResets.h"
 
 bool GameConfigs2015::ShowAchievementsOnSignIn = false;
 bool GameConfigs2015::ShowLeaderBoardsOnSignIn = false;

@@ -1,6 +1,6 @@
 #include "remoteconfig/gameConfigs.h"
 
-#include "platform/engine/StaticResets.h"
+#include "platform/engine/base/StaticResets.h"
 
 velmora::Ref<gameConfigs> gameConfigs::mee;
 bool gameConfigs::ForMobile = true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 #include <string_view>
 
@@ -10,7 +10,7 @@
 // call when no configuration component exists. This build declares the operations and
 // the page names the run and the menus call; no scene holds a configuration component
 // yet, so `mee` stays null and every such call is skipped.
-class gameConfigs : public velmora::Component {
+class gameConfigs : public velmora::GameComponent {
  public:
   static velmora::Ref<gameConfigs> mee;
 

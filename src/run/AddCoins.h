@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/app/GameComponent.h"
 
 // A button object: a tap offers a rewarded video worth 1000 coins.
-class AddCoins : public velmora::Component {
+class AddCoins : public velmora::GameComponent {
  public:
   void onTap() override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 #include <vector>
 
@@ -12,7 +12,7 @@ struct AudioClip;
 
 // The one click-sound player of the whole game, kept across scene loads. A second one,
 // brought by a later scene, removes itself, so the first one's clips serve for good.
-class BGSoundManager : public velmora::Component {
+class BGSoundManager : public velmora::GameComponent {
  public:
   static velmora::Ref<BGSoundManager> instance;
 

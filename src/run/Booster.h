@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/app/GameComponent.h"
 
 namespace velmora {
 class Collider;
@@ -8,7 +8,7 @@ class Collider;
 
 // A booster pickup that keeps itself clear: while anything but the track overlaps it, it
 // moves forward, twice as fast out of an obstacle.
-class Booster : public velmora::Component {
+class Booster : public velmora::GameComponent {
  public:
   void onTriggerStay(velmora::Collider& other) override;
 };

@@ -1,7 +1,7 @@
 #include "run/CameraFollow.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/StaticResets.h"
+#include "platform/engine/base/StaticResets.h"
 
 using velmora::Vec3;
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/schedule/Routine.h"
 
 namespace velmora {
 class Transform;
@@ -11,7 +11,7 @@ class Transform;
 
 // A plain chase camera for other camera set-ups: behind the target at a fixed height
 // and distance, with a short shake on request.
-class CameraFollow : public velmora::Component {
+class CameraFollow : public velmora::GameComponent {
  public:
   static velmora::Ref<CameraFollow> instace;
 

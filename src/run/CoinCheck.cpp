@@ -1,7 +1,7 @@
 #include "run/CoinCheck.h"
 
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/objects/SceneObject.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/app/GameComponent.h"
 
 namespace velmora {
 class Collider;
@@ -9,7 +9,7 @@ struct Collision;
 
 // Keeps a coin set out of the water: a set placed over a "Fluid" volume walks forward
 // until it is clear, unless it has already come to rest on something.
-class CoinCheck : public velmora::Component {
+class CoinCheck : public velmora::GameComponent {
  public:
   bool colsWithGround = false;  // has touched something solid
 

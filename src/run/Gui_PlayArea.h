@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 namespace velmora {
 class GuiText;
 }  // namespace velmora
 
 // The run's coin counter and its display.
-class Gui_PlayArea : public velmora::Component {
+class Gui_PlayArea : public velmora::GameComponent {
  public:
   static velmora::Ref<Gui_PlayArea> mee;
   static velmora::Ref<Gui_PlayArea> gui;

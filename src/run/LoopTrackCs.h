@@ -2,9 +2,9 @@
 
 #include "core/PressReleaseButtons.h"
 #include "core/WidthSizing.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
 #include "run/Tracks.h"
 
 #include <array>
@@ -27,7 +27,7 @@ class PlyerMStright;
 // The game scene's set-up and endless track loop: creates the runner from the chosen
 // horse, leap-frogs the two track segments ahead of it with their themes, and owns the
 // in-run boards and the tutorial overlay.
-class LoopTrackCs : public velmora::Component, public velmora::WidthSizing {
+class LoopTrackCs : public velmora::GameComponent, public velmora::WidthSizing {
  public:
   static velmora::Ref<LoopTrackCs> looptrackCs;  // set at creation
   static velmora::Ref<LoopTrackCs> mee;          // set on its first frame

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/schedule/Routine.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ class Transform;
 }  // namespace velmora
 
 // An obstacle that walks along its waypoints, once or round and round.
-class MovingObstacle : public velmora::Component {
+class MovingObstacle : public velmora::GameComponent {
  public:
   std::vector<velmora::Ref<velmora::Transform>> waypoints;
   float waypointRadius = 1;  // how near counts as reaching a waypoint

@@ -1,8 +1,8 @@
 #include "run/Obstacle.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/objects/SceneObject.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/physics/Collider.h"
 #include "run/LoopTrackCs.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/schedule/Routine.h"
 
 #include <array>
 
@@ -13,7 +13,7 @@ class Transform;
 
 // An obstacle that is never left behind: once the runner has passed it, it jumps onto a
 // random lane far ahead, and it steps forward out of any other obstacle or wood it lands in.
-class Obstacle : public velmora::Component {
+class Obstacle : public velmora::GameComponent {
  public:
   velmora::Ref<velmora::Transform> player;  // the runner, picked up 1 s after start
   float PlayerXpos = 0;                     // the runner's z - 100

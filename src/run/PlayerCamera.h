@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 namespace velmora {
 class Transform;
 }
 
 // Turns its camera smoothly towards the target, wherever the camera stands.
-class PlayerCamera : public velmora::Component {
+class PlayerCamera : public velmora::GameComponent {
  public:
   velmora::Ref<velmora::Transform> target;
   float smooth1 = 6;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/schedule/Routine.h"
 
 namespace velmora {
 class Animator;
@@ -18,7 +18,7 @@ struct Collision;
 
 // The runner: forward motion, tilt and swipe steering, jumps, the ground probe, every
 // contact of the run, and the run-end steps.
-class PlyerMStright : public velmora::Component {
+class PlyerMStright : public velmora::GameComponent {
  public:
   static velmora::Ref<PlyerMStright> mee;
   static velmora::Ref<PlyerMStright> playerStraight;

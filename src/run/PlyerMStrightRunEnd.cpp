@@ -6,7 +6,7 @@
 #include "core/TempPrefs.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiText.h"
+#include "platform/engine/present/GuiText.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/Services.h"
 #include "remoteconfig/gameConfigs.h"

@@ -1,7 +1,7 @@
 #include "run/Rotate.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/objects/Transform.h"
 
 namespace {
 constexpr float kDegreesPerSecond = 100;

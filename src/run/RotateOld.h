@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/app/GameComponent.h"
 
 // Turns its object about its own y axis at `speed` degrees per second.
-class RotateOld : public velmora::Component {
+class RotateOld : public velmora::GameComponent {
  public:
   float speed = 0;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
 
 #include <string_view>
 
@@ -17,7 +17,7 @@ class Transform;
 // The run's chase camera and distance counter: follows the rider at one of its
 // viewpoints, switches them with the two camera buttons and the power key, keeps the
 // light at matching angles and turns the camera's progress into the distance.
-class SmoothFollowCs : public velmora::Component {
+class SmoothFollowCs : public velmora::GameComponent {
  public:
   static velmora::Ref<SmoothFollowCs> mee;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ class GuiText;
 // the frame time per pass, which with the GUI's two passes a frame follows real time.
 // Past zero it shows the seconds without their sign and counts up again: the board stays
 // until one of its buttons is pressed.
-class Timer : public velmora::Component {
+class Timer : public velmora::GameComponent {
  public:
   // Shared by every countdown; the run-end steps restart them.
   static float countDownSeconds;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/SceneObject.h"
+#include "platform/engine/objects/Transform.h"
 
 #include <array>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "run/TryAgainTween.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/TweenService.h"
+#include "platform/engine/objects/SceneObject.h"
+#include "platform/engine/present/TweenService.h"
 
 namespace {
 constexpr std::string_view kEase = "easeOutQuint";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 namespace velmora {
 class SceneObject;
@@ -10,7 +10,7 @@ class SceneObject;
 // Brings a try-again board in the first time it comes up: the board slides in from the
 // side and fades up, its buttons rise into their row and its texts slide into place.
 // Positions are screen fractions within the board's root.
-class TryAgainTween : public velmora::Component {
+class TryAgainTween : public velmora::GameComponent {
  public:
   velmora::Ref<velmora::SceneObject> Btn1;
   velmora::Ref<velmora::SceneObject> Btn2;

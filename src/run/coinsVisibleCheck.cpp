@@ -1,8 +1,8 @@
 #include "run/coinsVisibleCheck.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/objects/SceneObject.h"
+#include "platform/engine/objects/Transform.h"
 #include "run/LoopTrackCs.h"
 
 namespace {

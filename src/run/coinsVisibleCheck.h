@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 namespace velmora {
 class SceneObject;
@@ -9,7 +9,7 @@ class SceneObject;
 
 // A set of coins: once the runner is well past it, the collected coins come back, ready
 // for the segment's next placement ahead.
-class coinsVisibleCheck : public velmora::Component {
+class coinsVisibleCheck : public velmora::GameComponent {
  public:
   velmora::Ref<velmora::SceneObject> coinSet;  // its own object
   float PlayerXpos = 0;                        // the runner's z - 150

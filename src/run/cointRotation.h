@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/schedule/Routine.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ class Transform;
 
 // A coin: spins, flies to the rider while a magnet is on, and goes back to its place in
 // the set when the runner takes it, so the set can show it again on its next placement.
-class cointRotation : public velmora::Component {
+class cointRotation : public velmora::GameComponent {
  public:
   float rotVal = 0;                         // spin, degrees per frame; drawn on start
   velmora::Ref<velmora::Transform> player;  // where the magnet pulls the coin

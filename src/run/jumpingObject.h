@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Routine.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/schedule/Routine.h"
 
 // A jumping animal: leaps sideways over the track from where it stands, and every `delay`
 // seconds is put back there to leap again.
-class jumpingObject : public velmora::Component {
+class jumpingObject : public velmora::GameComponent {
  public:
   velmora::Vec3 startPos{0, 0, 0};  // where every jump starts; taken on start
   bool ToLeft = false;              // leaps towards -x

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Gui.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/present/Gui.h"
+#include "platform/engine/base/Ref.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ class GuiText;
 // The other run-end board: world buttons "replay" and "home" under the main camera, and
 // its own totals, "CoinsEarned" and the greatest distance "Distanceata", counted once per
 // run when the runner has stopped.
-class levelFail : public velmora::Component {
+class levelFail : public velmora::GameComponent {
  public:
   velmora::Ref<velmora::GuiText> highTxt;   // "bestTxt"
   velmora::Ref<velmora::GuiText> Coins;     // "Coins"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Resources.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/objects/Resources.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ class GuiTexture;
 
 // The mute button: a tap switches all sound off or on at once; the flag the other
 // screens consult follows 0.2 s later.
-class mute : public velmora::Component {
+class mute : public velmora::GameComponent {
  public:
   // The player has muted the game; in memory only, false at every launch.
   static bool mute1;

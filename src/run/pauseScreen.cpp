@@ -2,7 +2,7 @@
 
 #include "core/ScreenFractions.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "run/Gui_PlayArea.h"
 #include "run/mute.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/PressOnlyButtons.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ class GuiTexture;
 // selection), close, home (to the main menu), and the more-games and sound buttons,
 // which do nothing here. Leaving or closing gives the game its time back and forgets
 // the player's mute; the sound volume stays as it is.
-class pauseScreen : public velmora::Component {
+class pauseScreen : public velmora::GameComponent {
  public:
   velmora::Ref<velmora::GuiTexture> resetBtn;   // "reset"
   velmora::Ref<velmora::GuiTexture> audioBtn;   // "mute"

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 namespace velmora {
 class Transform;
 }  // namespace velmora
 
 // Bobs its object up and down about `yCenter`, `hight` from bottom to top.
-class pingPong2 : public velmora::Component {
+class pingPong2 : public velmora::GameComponent {
  public:
   int hight = 10;
   float yCenter = 0;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Math.h"
 
 // Swings its object back and forth between two points set relative to where it starts.
-class pingPongMove : public velmora::Component {
+class pingPongMove : public velmora::GameComponent {
  public:
   float speed = 1.5f;
   float factor = 1;

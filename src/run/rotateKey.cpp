@@ -1,6 +1,6 @@
 #include "run/rotateKey.h"
 
-#include "platform/engine/Transform.h"
+#include "platform/engine/objects/Transform.h"
 
 namespace {
 constexpr float kDegreesPerFrame = 3;

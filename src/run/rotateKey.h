@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/app/GameComponent.h"
 
 // Spins a key pickup about its own y axis, a fixed step each frame.
-class rotateKey : public velmora::Component {
+class rotateKey : public velmora::GameComponent {
  public:
   void update() override;
 };

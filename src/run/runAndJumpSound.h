@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 namespace velmora {
 class AudioSource;
@@ -9,7 +9,7 @@ struct AudioClip;
 }  // namespace velmora
 
 // Keeps the running loop going and plays the landing sound after a jump.
-class runAndJumpSound : public velmora::Component {
+class runAndJumpSound : public velmora::GameComponent {
  public:
   static velmora::Ref<runAndJumpSound> mee;
 

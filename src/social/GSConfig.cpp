@@ -3,7 +3,7 @@
 #include "core/GameEnums.h"
 #include "platform/app/App.h"
 #include "platform/app/Settings.h"
-#include "platform/engine/StaticResets.h"
+#include "platform/engine/base/StaticResets.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/Services.h"
 #include "remoteconfig/GameConfigs2015.h"
@@ -106,7 +106,7 @@ void GSConfig::ShowSavedGames(velmora::App& app) {
     return;
   }
   GameConfigs2015::ShowSavedGamessOnSignIn = false;
-  velmora::Log& log = app.log();
+  velmora::Log& log = app.engine().log();
   games.showSavedGames(
       std::string(kSavedGamesTitle), 5, false, false, [&log](const velmora::SavedGameSelection& selection) {
         log.info("saved games: {} '{}'", velmora::savedGameStatusName(selection.status), selection.name);
@@ -132,7 +132,7 @@ void GSConfig::SaveMyDataSavedGames(velmora::App& app) {
   write.data.assign(text.begin(), text.end());
   write.description = fmt::format("{} Best Distance, {} Coins, {} Total Gems", best, coins, gems);
   write.conflictPolicy = velmora::SavedGameConflictPolicy::MostRecentlyModified;
-  velmora::Log& log = app.log();
+  velmora::Log& log = app.engine().log();
   app.services().games.saveGame(write, [&log](velmora::SavedGameStatus status) {
     log.info("saved game '{}' written: {}", kSavedGameName, velmora::savedGameStatusName(status));
   });

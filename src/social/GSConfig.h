@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/app/GameComponent.h"
+#include "platform/engine/base/Ref.h"
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@ class Settings;
 // The game-services identifiers and the distance achievements, the show-with-sign-in
 // screens, the collected-object list and the saved game. Almost everything is static; an
 // instance in a scene only registers itself and keeps the collected-object list.
-class GSConfig : public velmora::Component {
+class GSConfig : public velmora::GameComponent {
  public:
   static std::string LeaderBoardID;
   static std::string ACH_1;

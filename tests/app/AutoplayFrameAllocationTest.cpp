@@ -1,7 +1,7 @@
 // The bot and the recorder run every frame of a play: in steady state neither may touch
 // the heap. This binary counts every allocation made through operator new while a counter
 // is alive.
-#include "platform/engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include "app/AutoplayBot.h"
 #include "app/RunRecorder.h"
@@ -42,12 +42,12 @@ struct AutoplayFrames : ::testing::Test {
   void SetUp() override {
     registerGameContent(app);
     app.prefs().setString(GameEnums::IsAppStart, "false");
-    app.input().setSource(&counted);
+    app.engine().input().setSource(&counted);
   }
   void play(int frames, bool count) {
     counted.counting = count;
     for (int i = 0; i < frames; ++i) {
-      app.step();
+      app.engine().step();
       velmora::testing::AllocationCounter counter;
       recorder.observe();
       if (count) recorderAllocations += counter.count();
@@ -56,7 +56,7 @@ struct AutoplayFrames : ::testing::Test {
 };
 
 TEST_F(AutoplayFrames, ARunAllocatesNothingInTheBotOrTheRecorder) {
-  app.scenes().loadScene("Game");
+  app.engine().scenes().loadScene("Game");
   // Two seconds bring the run to its steady state (see the game's own frame test).
   play(150, false);
   ASSERT_TRUE(PlyerMStright::mee);
@@ -67,7 +67,7 @@ TEST_F(AutoplayFrames, ARunAllocatesNothingInTheBotOrTheRecorder) {
 }
 
 TEST_F(AutoplayFrames, TheMenuAllocatesNothingInTheBotOrTheRecorder) {
-  app.scenes().loadScene("HorseSelection");
+  app.engine().scenes().loadScene("HorseSelection");
   play(30, false);
   // Opens the selection board: the frames up to the tap on the ride button.
   play(180, true);

@@ -1,6 +1,6 @@
 // A frame of the running game must not touch the heap: this binary counts every
 // allocation made through operator new while a counter is alive.
-#include "platform/engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include "content/RunContent.h"
 #include "core/GameEnums.h"
@@ -18,15 +18,15 @@ struct GameFrame : ::testing::Test {
   void SetUp() override {
     registerRunContent(app);
     app.prefs().setString(GameEnums::IsAppStart, "false");  // the tutorial seen before
-    app.scenes().loadScene("Game");
-    app.step();
+    app.engine().scenes().loadScene("Game");
+    app.engine().step();
     // The first two seconds bring the opening view's turn, the coins finding their rider
     // and the obstacles finding the runner; after that the run is in its steady state.
-    app.runFor(2.2);
+    app.engine().runFor(2.2);
   }
   size_t allocationsOver(int frames) {
     velmora::testing::AllocationCounter counter;
-    app.runFrames(frames);
+    app.engine().runFrames(frames);
     return counter.count();
   }
 };
@@ -40,7 +40,7 @@ TEST_F(GameFrame, ARunningFrameAllocatesNothing) {
 // The save-me board's two countdowns rewrite their texts every frame.
 TEST_F(GameFrame, AFrameOfTheSaveMeBoardAllocatesNothing) {
   PlyerMStright::mee->Fall();
-  app.runFor(1);
+  app.engine().runFor(1);
   ASSERT_TRUE(LoopTrackCs::mee->saveMeGUI->activeSelf());
   EXPECT_EQ(allocationsOver(60), 0u);
 }

@@ -6,11 +6,11 @@
 #include "menus/Loading.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/GuiText.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/Animator.h"
+#include "platform/engine/present/AudioSource.h"
+#include "platform/engine/present/Renderer.h"
+#include "platform/engine/present/GuiText.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -39,14 +39,14 @@ using velmora::Vec3;
 struct GameSceneTest : ::testing::Test {
   velmora::App app;
   void SetUp() override {
-    app.trace().keepInMemory(true);
+    app.engine().trace().keepInMemory(true);
     registerRunContent(app);
     // A returning player: the tutorial was seen on an earlier launch.
     app.prefs().setString(GameEnums::IsAppStart, "false");
   }
   void load() {
-    app.scenes().loadScene("Game");
-    app.runFrames(3);
+    app.engine().scenes().loadScene("Game");
+    app.engine().runFrames(3);
   }
   PlyerMStright& runner() { return *PlyerMStright::mee; }
   LoopTrackCs& loop() { return *LoopTrackCs::mee; }
@@ -89,7 +89,7 @@ TEST_F(GameSceneTest, TwoSegmentsOfFiveThemesHoldEveryKindOfPieceTheRunReactsTo)
   EXPECT_TRUE(names.count("Box005"));
   for (const char* name : {"PlayerStartPos", "PlayerPos2", "changePosition", "changeTopPosition", "pauseButton",
                            "DistanceText", "CoinsText", "MagnetIcon"})
-    EXPECT_NE(app.findIncludingInactive(name), nullptr) << name;
+    EXPECT_NE(app.engine().findIncludingInactive(name), nullptr) << name;
 }
 
 TEST_F(GameSceneTest, HiddenThemesKeepTheirCollidersOutOfThePhysicsWorld) {
@@ -110,7 +110,7 @@ TEST_F(GameSceneTest, EveryRunnerTemplateIsARiderOnAHorseLookingItsOwn) {
   std::set<std::string> coats;
   for (int i = 1; i <= 7; ++i) {
     const std::string name = "Player" + std::to_string(i);
-    velmora::SceneObject* root = app.resources().instantiate(app, name);
+    velmora::SceneObject* root = app.engine().resources().instantiate(app.engine(), name);
     ASSERT_NE(root, nullptr) << name;
     EXPECT_EQ(root->tag(), "Player");
     auto* runner = root->getComponent<PlyerMStright>();
@@ -139,13 +139,13 @@ class ButtonLayout : public GameSceneTest, public ::testing::WithParamInterface<
 
 // Boards that may be up together must never share a press; no two buttons meet at all.
 TEST_P(ButtonLayout, NoTwoButtonsOverlap) {
-  app.screen().setSize(GetParam(), 1080);
+  app.engine().screen().setSize(GetParam(), 1080);
   load();
   // The tutorial's OK button as it ends its slide, the try-again board once it is in.
   Vec3 ok = loop().helpokBtn->transform().position();
   loop().helpokBtn->transform().setPosition({0.4f, ok.y, ok.z});
   loop().TryAgainGUI->setActive(true);
-  app.runFor(1.5);
+  app.engine().runFor(1.5);
   struct Button {
     const char* name;
     velmora::GuiTexture* texture;
@@ -178,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, ButtonLayout, ::testing::Values(1920, 2400));
 class PauseScreenLayout : public GameSceneTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PauseScreenLayout, NoTwoButtonsOverlap) {
-  app.screen().setSize(GetParam(), 1080);
-  app.scenes().loadScene("PauseScreen");
-  app.runFrames(2);
+  app.engine().screen().setSize(GetParam(), 1080);
+  app.engine().scenes().loadScene("PauseScreen");
+  app.engine().runFrames(2);
   std::vector<velmora::GuiTexture*> buttons;
   for (const char* name : {"reset", "mute", "home", "Tgame", "closebutton"}) {
-    velmora::SceneObject* o = app.find(name);
+    velmora::SceneObject* o = app.engine().find(name);
     ASSERT_NE(o, nullptr) << name;
     buttons.push_back(o->getComponent<velmora::GuiTexture>());
     const velmora::Rect r = buttons.back()->screenRect();
@@ -215,9 +215,9 @@ TEST_P(PiecesAtSpeed, TheRunnerMeetsEveryPieceInItsLaneAtAnySpeedTheRunReaches) 
   load();
   clearTrack();
   runner().PlayerVelocity = speed;
-  app.runFor(0.2);
+  app.engine().runFor(0.2);
   using namespace trackpieces;
-  velmora::Engine& e = app;
+  velmora::Engine& e = app.engine();
   velmora::SceneObject& ahead = e.createObject("Pieces");
   ahead.transform().setPosition({0, 0, runner().transform().position().z + 2 * speed});
   velmora::Transform& at = ahead.transform();
@@ -234,7 +234,7 @@ TEST_P(PiecesAtSpeed, TheRunnerMeetsEveryPieceInItsLaneAtAnySpeedTheRunReaches) 
   else if (n == "snow volume") volume(e, at, "snowFallTrigger", 0, 20);
   else pickup(e, at, n, 0, 1);
   const int keys = app.prefs().getInt("Keys");
-  app.runFor(3.5);
+  app.engine().runFor(3.5);
 
   switch (piece.outcome) {
     case Outcome::Collected:
@@ -248,7 +248,7 @@ TEST_P(PiecesAtSpeed, TheRunnerMeetsEveryPieceInItsLaneAtAnySpeedTheRunReaches) 
     case Outcome::Magnet: EXPECT_TRUE(PlyerMStright::magnetEnabled); break;
     case Outcome::Power: EXPECT_TRUE(runner().GameTesting); break;
     case Outcome::Dies: EXPECT_TRUE(runner().StopRun); break;
-    case Outcome::SkyChanged: EXPECT_EQ(app.renderSettings().skybox, loop().skyDesert); break;
+    case Outcome::SkyChanged: EXPECT_EQ(app.engine().renderSettings().skybox, loop().skyDesert); break;
     case Outcome::Snows: EXPECT_TRUE(loop().snowFall->activeSelf()); break;
   }
   if (piece.outcome != Outcome::Dies) {
@@ -278,14 +278,14 @@ TEST_F(GameSceneTest, TheRiversOuterLanesEndInTheChasm) {
   load();
   loop().randomTheme = 2;
   loop().restOfThemes(loop().track1.themes);
-  app.input().script().setTilt(0.2f);  // lane x = 10
+  app.engine().input().script().setTilt(0.2f);  // lane x = 10
   runner().transform().setPosition({0, -4, runlayout::kFirstSegmentZ + 2150});
   for (int i = 0; i < 60 * 12 && !runner().StopRun; ++i) {
     runner().GameTesting = true;  // the river's obstacles are not what this is about
-    app.step();
+    app.engine().step();
   }
   EXPECT_TRUE(runner().StopRun);
-  app.step();
+  app.engine().step();
   EXPECT_LT(runner().transform().position().y, -100);
   EXPECT_EQ(runner().deaths(), 1);
   EXPECT_TRUE(loop().saveMeGUI->activeSelf());
@@ -299,7 +299,7 @@ TEST_F(GameSceneTest, TheCausewayCarriesTheRunnerOverTheChasm) {
   runner().transform().setPosition({0, -4, runlayout::kFirstSegmentZ + 2100});
   for (int i = 0; i < 480; ++i) {
     runner().GameTesting = true;  // the travelling obstacles are not what this is about
-    app.step();
+    app.engine().step();
   }
   EXPECT_GT(runner().transform().position().z, runlayout::kFirstSegmentZ + 2700);
   EXPECT_GT(runner().transform().position().y, -5);
@@ -312,7 +312,7 @@ TEST_F(GameSceneTest, TheCausewayCarriesTheRunnerOverTheChasm) {
 class Rider {
  public:
   explicit Rider(velmora::App& app) : app_(app) {
-    for (const auto& o : app.objects()) {
+    for (const auto& o : app.engine().objects()) {
       const std::string& tag = o->tag();
       if (tag == "Obstacle" || tag == "ObstacleNew" || tag == "SlideObstacle" || o->name() == "Box005")
         hazards_.push_back(o.get());
@@ -344,9 +344,9 @@ class Rider {
       }
     }
     lane_ = bestLane;
-    app_.input().script().setTilt(lane_ / 50);
+    app_.engine().input().script().setTilt(lane_ / 50);
 
-    velmora::ScriptedInput& in = app_.input().script();
+    velmora::ScriptedInput& in = app_.engine().input().script();
     if (swipeStep_ == 1) {
       in.move({900, 500});
       swipeStep_ = 2;
@@ -397,19 +397,19 @@ TEST_F(GameSceneTest, AMinuteOfPlayPlacesSegmentsSpeedsUpCollectsCoinsAndEndsInA
   float lastA = loop().TrackGroup2[0]->transform().position().z;
   float lastB = loop().TrackGroup2[1]->transform().position().z;
   int deaths = 0;
-  const double end = app.time().time() + 60;
-  while (app.time().time() < end) {
+  const double end = app.engine().time().time() + 60;
+  while (app.engine().time().time() < end) {
     if (runner().StopRun) {
       // The level-fail step comes the frame after the death; then the player buys a save-me.
-      app.step();
+      app.engine().step();
       ++deaths;
       runner().restoreCartPos();
       continue;
     }
     // Past the run-in the rider rides into the first hazard once, then takes care.
-    rider.reckless = deaths == 0 && app.time().time() > end - 55;
+    rider.reckless = deaths == 0 && app.engine().time().time() > end - 55;
     rider.frame();
-    app.step();
+    app.engine().step();
     const float a = loop().TrackGroup2[0]->transform().position().z;
     const float b = loop().TrackGroup2[1]->transform().position().z;
     if (a != lastA) ++placements;
@@ -446,12 +446,12 @@ class WholeRun : public GameSceneTest {
     GSConfig::ACH_4 = "ach-4";
     GSConfig::ACH_5 = "ach-5";
     app.sandboxes().games().setSignedIn(true);
-    auto& ads = app.createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
+    auto& ads = app.engine().createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
     ads._rewarded_VideoAd_ID = "unit-rewarded";
   }
   velmora::Transform& root() { return *loop().Player; }
   velmora::SceneObject& ahead(const char* tag, float by, Vec3 size = {8, 8, 4}) {
-    velmora::SceneObject& o = app.createObject(tag);
+    velmora::SceneObject& o = app.engine().createObject(tag);
     o.setTag(tag);
     const Vec3 at = runner().myplayer->transform().position();
     o.transform().setPosition({at.x, at.y, at.z + by});
@@ -459,23 +459,23 @@ class WholeRun : public GameSceneTest {
     return o;
   }
   void tap(const velmora::GuiTexture& t) {
-    app.input().script().tap(t.screenRect().center());
-    app.step();
+    app.engine().input().script().tap(t.screenRect().center());
+    app.engine().step();
   }
   void runUntilDead() {
-    for (int i = 0; i < 240 && !runner().StopRun; ++i) app.step();
+    for (int i = 0; i < 240 && !runner().StopRun; ++i) app.engine().step();
     ASSERT_TRUE(runner().StopRun);
-    app.step();  // the save-me board comes the frame after
+    app.engine().step();  // the save-me board comes the frame after
     ASSERT_TRUE(loop().saveMeGUI->activeSelf());
   }
 };
 
 TEST_F(WholeRun, DiesBuysASaveMeDiesAgainDeclinesAndStartsANewRun) {
   load();
-  while (loop().h1Count < 7) app.step();
-  app.runFor(1.2);  // the OK button is in
+  while (loop().h1Count < 7) app.engine().step();
+  app.engine().runFor(1.2);  // the OK button is in
   tap(*loop().helpokBtn);
-  app.runFor(0.3);
+  app.engine().runFor(0.3);
   ASSERT_TRUE(runner().enabled());
 
   // A long ride on bare track, shortened: hops shorter than a segment, so that the loop
@@ -487,31 +487,31 @@ TEST_F(WholeRun, DiesBuysASaveMeDiesAgainDeclinesAndStartsANewRun) {
   for (int hop = 0; hop < 33; ++hop) {
     const Vec3 p = root().position();
     root().setPosition({p.x, p.y, p.z + 4000});
-    app.runFrames(2);
+    app.engine().runFrames(2);
   }
-  app.runFor(2);
+  app.engine().runFor(2);
   ASSERT_FALSE(runner().StopRun);
   ASSERT_GT(SmoothFollowCs::mee->distanceTraveled, 5000);
 
   for (float by : {40.0f, 55.0f, 70.0f}) ahead("Coin", by, {3, 3, 3});
-  app.runFor(1);
+  app.engine().runFor(1);
   ASSERT_EQ(Gui_PlayArea::gui->Coins, 3);
 
   // First death, with a key: the board waits for the player.
   ahead("Obstacle", 30);
   runUntilDead();
   EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), 1000);
-  app.runFor(0.6);
+  app.engine().runFor(0.6);
   tap(*loop().savevideobtn);
-  app.runFor(1.2);  // the sandbox video, with its reward
+  app.engine().runFor(1.2);  // the sandbox video, with its reward
   ASSERT_FALSE(loop().saveMeGUI->activeSelf());
   ASSERT_FALSE(runner().StopRun);
   EXPECT_EQ(app.prefs().getInt(GameEnums::keysNumber), 0);
 
-  app.runFor(3.5);  // past the hazard of the first death while still protected
+  app.engine().runFor(3.5);  // past the hazard of the first death while still protected
   ASSERT_FALSE(runner().StopRun);
   for (float by : {40.0f, 55.0f}) ahead("Coin", by, {3, 3, 3});
-  app.runFor(1);
+  app.engine().runFor(1);
   ASSERT_EQ(Gui_PlayArea::gui->Coins, 5);
 
   // Second death, without a key: recorded at once, and not again on the decline.
@@ -520,7 +520,7 @@ TEST_F(WholeRun, DiesBuysASaveMeDiesAgainDeclinesAndStartsANewRun) {
   const int distance = SmoothFollowCs::mee->distanceTraveled;
   EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), 1005);
   tap(*loop().saveclose);
-  app.runFor(0.2);
+  app.engine().runFor(0.2);
   EXPECT_EQ(app.prefs().getInt(GameEnums::bestDistanceNSR), distance);
   EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), 1005) << "each coin counted once";
   const auto& scores = app.sandboxes().games().submittedScores();
@@ -531,19 +531,19 @@ TEST_F(WholeRun, DiesBuysASaveMeDiesAgainDeclinesAndStartsANewRun) {
   EXPECT_EQ(loop().coinsCollected->text(), "1005");
 
   // Try again: through the loading scene into a new run at the second start point.
-  app.runFor(1.5);
+  app.engine().runFor(1.5);
   tap(*loop().TryAgainReset);
-  EXPECT_EQ(app.scenes().activeSceneName(), Loading::kSceneName);
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), Loading::kSceneName);
   EXPECT_EQ(Loading::levelName, "Game");
-  for (int i = 0; i < 90 && app.scenes().activeSceneName() != "Game"; ++i) app.step();
-  ASSERT_EQ(app.scenes().activeSceneName(), "Game");
-  app.step();  // the new run's set-up
+  for (int i = 0; i < 90 && app.engine().scenes().activeSceneName() != "Game"; ++i) app.engine().step();
+  ASSERT_EQ(app.engine().scenes().activeSceneName(), "Game");
+  app.engine().step();  // the new run's set-up
   EXPECT_FLOAT_EQ(root().position().z, runlayout::kPlayerPos2.z);
-  app.step();
+  app.engine().step();
   EXPECT_FALSE(loop().isInvoking("PlayerDisable"));
   EXPECT_FALSE(loop().isInvoking("StartTutorial"));
   EXPECT_EQ(PlyerMStright::totalKeysNSR, 0);
-  app.runFor(1);
+  app.engine().runFor(1);
   EXPECT_TRUE(runner().enabled());
   EXPECT_GT(root().position().z, runlayout::kPlayerPos2.z + 60);
 }

@@ -21,10 +21,10 @@ struct Launch {
   velmora::App app;
 
   explicit Launch(Entries settings = {}) : app(config(std::move(settings))) {
-    app.trace().keepInMemory(true);
+    app.engine().trace().keepInMemory(true);
     registerLaunchContent(app);
-    app.scenes().loadScene("Launch");
-    app.step();
+    app.engine().scenes().loadScene("Launch");
+    app.engine().step();
   }
   static velmora::AppConfig config(Entries settings) {
     velmora::AppConfig c;
@@ -32,7 +32,7 @@ struct Launch {
     return c;
   }
   bool loggedError(const std::string& text) {
-    for (const auto& e : app.trace().eventsOf("log"))
+    for (const auto& e : app.engine().trace().eventsOf("log"))
       if (e["level"] == "error" && e["text"] == text) return true;
     return false;
   }
@@ -81,13 +81,13 @@ TEST(LaunchContent, LaunchLeadsToTheMenuAndTheControllerStays) {
     SCOPED_TRACE(c.menu);
     Launch l(c.settings);
     EXPECT_EQ(Loading::levelName, c.menu);
-    l.app.scenes().registerScene(c.menu, [](velmora::Engine&) {});
-    l.app.runFor(1.5);
-    EXPECT_EQ(l.app.scenes().activeSceneName(), c.menu);
+    l.app.engine().scenes().registerScene(c.menu, [](velmora::Engine&) {});
+    l.app.engine().runFor(1.5);
+    EXPECT_EQ(l.app.engine().scenes().activeSceneName(), c.menu);
     ASSERT_TRUE(Controller::instance);
     EXPECT_EQ(Controller::instance->sceneObject().name(), "GoogleAdMobController");
     EXPECT_TRUE(EventManager::instance) << "the event dispatcher outlives the first scene";
-    EXPECT_EQ(l.app.find("Loading"), nullptr);
+    EXPECT_EQ(l.app.engine().find("Loading"), nullptr);
   }
 }
 

@@ -2,14 +2,14 @@
 
 #include "content/RunContent.h"
 #include "core/GameEnums.h"
-#include "menus/AdController.h"
+#include "../menus/AdController.h"
 #include "menus/ImageFillControllernew.h"
 #include "menus/Loading.h"
-#include "menus/MenuGame.h"
+#include "../menus/MenuGame.h"
 #include "menus/WatchToUnlockWeapon.h"
 #include "menus/characterSelTween.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/GuiText.h"
+#include "platform/engine/present/Animator.h"
+#include "platform/engine/present/GuiText.h"
 #include "platform/physics/Collider.h"
 #include "run/BGSoundManager.h"
 #include "run/LoopTrackCs.h"
@@ -55,7 +55,7 @@ TEST(MenuContent, TheSceneHoldsWhatTheScreenNeeds) {
               screen.moregamesStore && screen.WatchVideoToAddCoins && screen.UnloclAllBulls && screen.NoAds);
   EXPECT_NE(BGSoundManager::instance.get(), nullptr);
   EXPECT_EQ(BGSoundManager::instance->SoundClips.size(), 2u);
-  velmora::SceneObject* splash = game.app.findIncludingInactive("Splash");
+  velmora::SceneObject* splash = game.app.engine().findIncludingInactive("Splash");
   ASSERT_NE(splash, nullptr);
   EXPECT_FALSE(splash->activeSelf());
   EXPECT_NE(splash->getComponent<ImageFillControllernew>(), nullptr);
@@ -76,11 +76,11 @@ TEST(MenuContent, NoTwoButtonsOfABoardAtRestOverlap) {
         EXPECT_FALSE(a.overlaps(game.gui(names[j]).screenRect())) << names[i] << " / " << names[j];
     }
   };
-  game.app.runFor(menutest::kMenuBoardIn);
+  game.app.engine().runFor(menutest::kMenuBoardIn);
   check("menu", {"Menuplay", "MenuSetting"});
 
   game.click("Menuplay");
-  game.app.runFor(menutest::kSelectionBoardIn);
+  game.app.engine().runFor(menutest::kSelectionBoardIn);
   game.browseForward();
   check("selection", {"next", "previous", "Selectionplay", "SelectionHome", "CharCost2"});
   // The world buttons of the selection board lie clear of its GUI buttons.
@@ -91,20 +91,20 @@ TEST(MenuContent, NoTwoButtonsOfABoardAtRestOverlap) {
   }
 
   game.click("SelectionHome");
-  game.app.runFor(2.6);
+  game.app.engine().runFor(2.6);
   game.click("MenuSetting");
-  game.app.runFor(2.5);
+  game.app.engine().runFor(2.5);
   check("settings", {"SettingsHome", "soundOn"});
 }
 
 TEST(MenuContent, TheSoundButtonOfTheSettingsBoardMutesTheGame) {
   MenuGame game;
-  game.app.runFor(menutest::kMenuBoardIn);
+  game.app.engine().runFor(menutest::kMenuBoardIn);
   game.click("MenuSetting");
-  game.app.runFor(2.5);
+  game.app.engine().runFor(2.5);
   game.click("soundOn");
-  EXPECT_EQ(game.app.audio().listenerVolume(), 0);
-  game.app.runFor(0.3);
+  EXPECT_EQ(game.app.engine().audio().listenerVolume(), 0);
+  game.app.engine().runFor(0.3);
   EXPECT_TRUE(mute::mute1);
 }
 
@@ -115,7 +115,7 @@ TEST(MenuContent, TheCoinVideoButtonOfTheSelectionBoardDoublesTheBalance) {
   });
   game.openSelection();
   game.tapWorld(*game.screen().WatchVideoToAddCoins);
-  game.app.runFor(menutest::kVideo);
+  game.app.engine().runFor(menutest::kVideo);
   EXPECT_EQ(game.prefs().getInt(GameEnums::totalCoinsNSR), 5000);
   EXPECT_EQ(game.screen().CoinsText_HS->text(), "5000");
 }
@@ -130,16 +130,16 @@ struct StoreFile {
 // The launch's part, done here by hand: the purchase manager starts once, before the menu.
 void launch(velmora::App& app) {
   registerRunContent(app);
-  buildPurchaseManager(app);
+  buildPurchaseManager(app.engine());
 }
 
 // Leaves for `scene` through the loading scene and runs the first frame there.
 void goTo(MenuGame& game, std::string_view scene) {
-  Loading::loadThroughLoadingScene(game.app, scene);
-  game.app.step();
-  for (int frame = 0; frame < 600 && game.app.scenes().activeSceneName() != scene; ++frame) game.app.step();
-  ASSERT_EQ(game.app.scenes().activeSceneName(), scene);
-  game.app.step();
+  Loading::loadThroughLoadingScene(game.app.engine(), scene);
+  game.app.engine().step();
+  for (int frame = 0; frame < 600 && game.app.engine().scenes().activeSceneName() != scene; ++frame) game.app.engine().step();
+  ASSERT_EQ(game.app.engine().scenes().activeSceneName(), scene);
+  game.app.engine().step();
 }
 
 TEST(MenuContent, APlayerEarnsCoinsBuysHorseTwoAndACoinPackAndRidesIt) {
@@ -151,7 +151,7 @@ TEST(MenuContent, APlayerEarnsCoinsBuysHorseTwoAndACoinPackAndRidesIt) {
     EXPECT_EQ(game.screen().CoinsText_HS->text(), "0");
 
     // A run ends with 10500 coins in the balance, as the run's end writes it; home again.
-    game.app.runFor(6);  // past the manager's first inventory query
+    game.app.engine().runFor(6);  // past the manager's first inventory query
     goTo(game, "Game");
     game.prefs().setInt(GameEnums::totalCoinsNSR, 10500);
     goTo(game, "HorseSelection");
@@ -164,7 +164,7 @@ TEST(MenuContent, APlayerEarnsCoinsBuysHorseTwoAndACoinPackAndRidesIt) {
     EXPECT_EQ(game.prefs().getInt(GameEnums::totalCoinsNSR), 500);
 
     game.click("BuyCoinsPack1");
-    game.app.runFor(menutest::kBillingAnswer);
+    game.app.engine().runFor(menutest::kBillingAnswer);
     EXPECT_EQ(game.prefs().getInt(GameEnums::totalCoinsNSR), 100500);
     EXPECT_EQ(game.screen().CoinsText_HS->text(), "100500");
     EXPECT_TRUE(game.app.sandboxes().billing().owns(coinPack)) << "consumed at the next launch";
@@ -177,7 +177,7 @@ TEST(MenuContent, APlayerEarnsCoinsBuysHorseTwoAndACoinPackAndRidesIt) {
         app.sandboxes().billing().addOwned(coinPack);
       },
       store.path());
-  game.app.runFor(5.6);
+  game.app.engine().runFor(5.6);
   EXPECT_FALSE(game.app.sandboxes().billing().owns(coinPack));
   EXPECT_EQ(game.prefs().getInt(GameEnums::totalCoinsNSR), 100500);
   EXPECT_EQ(game.screen().CoinsText_HS->text(), "100500");
@@ -185,12 +185,12 @@ TEST(MenuContent, APlayerEarnsCoinsBuysHorseTwoAndACoinPackAndRidesIt) {
   EXPECT_FALSE(game.gui("CharCost2").sceneObject().activeSelf());
   game.openSelection();
   game.browseForward();
-  game.app.trace().clearMemory();
+  game.app.engine().trace().clearMemory();
   game.click("Selectionplay");
   EXPECT_EQ(characterSelTween::charSelected, "Player2");
-  game.app.runFor(1.5);
+  game.app.engine().runFor(1.5);
   EXPECT_EQ(game.scenesLoaded(), (std::vector<std::string>{"LoadingScene", "Game"}));
-  game.app.step();
+  game.app.engine().step();
   ASSERT_TRUE(LoopTrackCs::mee);
   EXPECT_EQ(LoopTrackCs::mee->ChartoLoad, "Player2");
   EXPECT_TRUE(PlyerMStright::mee);

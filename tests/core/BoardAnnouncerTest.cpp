@@ -1,7 +1,7 @@
 #include "core/BoardAnnouncer.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Trace.h"
+#include "platform/engine/base/Trace.h"
 
 #include <gtest/gtest.h>
 

@@ -29,15 +29,15 @@ struct EventManagerTest : ::testing::Test {
   App app;
   EventManager* manager = nullptr;
   void SetUp() override {
-    app.trace().keepInMemory(true);
-    app.scenes().registerScene("A", [](velmora::Engine& e) { e.createObject("inA"); });
-    app.scenes().registerScene("B", [](velmora::Engine& e) { e.createObject("inB"); });
-    manager = &app.createObject("events").addComponent<EventManager>();
+    app.engine().trace().keepInMemory(true);
+    app.engine().scenes().registerScene("A", [](velmora::Engine& e) { e.createObject("inA"); });
+    app.engine().scenes().registerScene("B", [](velmora::Engine& e) { e.createObject("inB"); });
+    manager = &app.engine().createObject("events").addComponent<EventManager>();
   }
-  Receiver& listener(const char* name) { return app.createObject(name).addComponent<Receiver>(); }
+  Receiver& listener(const char* name) { return app.engine().createObject(name).addComponent<Receiver>(); }
   size_t warnings(std::string_view text) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("log"))
+    for (const auto& e : app.engine().trace().eventsOf("log"))
       if (e["level"] == "warn" && e["text"].get<std::string>().find(text) != std::string::npos) ++n;
     return n;
   }
@@ -107,24 +107,24 @@ TEST_F(EventManagerTest, RemoveOneAndRemoveAll) {
 TEST_F(EventManagerTest, SceneLoadSweepsDestroyedListenersAndKeepsSurvivors) {
   auto& gone = listener("gone");
   auto& kept = listener("kept");
-  app.dontDestroyOnLoad(kept.sceneObject());
+  app.engine().dontDestroyOnLoad(kept.sceneObject());
   manager->addEventListener("jump", &gone.sceneObject(), "onTest");
   manager->addEventListener("jump", &kept.sceneObject(), "onTest");
-  app.scenes().loadScene("A");
-  app.step();
+  app.engine().scenes().loadScene("A");
+  app.engine().step();
   ASSERT_EQ(manager->_listeners["jump"].size(), 1u);
   EXPECT_EQ(manager->_listeners["jump"][0].listener.get(), &kept.sceneObject());
 }
 
 TEST_F(EventManagerTest, ASecondSingleDispatcherIsDestroyedAndTheFirstKeepsItsRegistrations) {
   auto& a = listener("a");
-  app.dontDestroyOnLoad(a.sceneObject());
+  app.engine().dontDestroyOnLoad(a.sceneObject());
   manager->addEventListener("jump", &a.sceneObject(), "onTest");
-  app.scenes().loadScene("A");
-  app.step();
-  velmora::Ref<SceneObject> second = app.createObject("events2");
+  app.engine().scenes().loadScene("A");
+  app.engine().step();
+  velmora::Ref<SceneObject> second = app.engine().createObject("events2");
   second->addComponent<EventManager>();
-  app.step();
+  app.engine().step();
   EXPECT_FALSE(second);
   EXPECT_EQ(warnings("Only a single instance of events2 should exists!"), 1u);
   EXPECT_EQ(EventManager::instance.get(), manager);

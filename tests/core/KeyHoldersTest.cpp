@@ -25,21 +25,21 @@ TEST(KeyHolders, SharedKeysAgreeAcrossHolders) {
 TEST(KeyHolders, TempPrefsResetsTheLevelFailCounterOnItsFirstFrame) {
   velmora::App app;
   app.prefs().setInt(TempPrefs::TempForAd, 5);
-  app.createObject("temp").addComponent<TempPrefs>();
+  app.engine().createObject("temp").addComponent<TempPrefs>();
   EXPECT_EQ(app.prefs().getInt("TempForAd"), 5);
-  app.step();
+  app.engine().step();
   EXPECT_EQ(app.prefs().getInt("TempForAd"), 0);
 }
 
 TEST(KeyHolders, DontDestroyKeepsItsObjectAcrossSceneLoads) {
   velmora::App app;
-  app.scenes().registerScene("Next", [](velmora::Engine&) {});
-  app.createObject("keeper").addComponent<DontDestroy>();
-  app.createObject("plain");
-  app.scenes().loadScene("Next");
-  app.step();
-  EXPECT_NE(app.find("keeper"), nullptr);
-  EXPECT_EQ(app.find("plain"), nullptr);
+  app.engine().scenes().registerScene("Next", [](velmora::Engine&) {});
+  app.engine().createObject("keeper").addComponent<DontDestroy>();
+  app.engine().createObject("plain");
+  app.engine().scenes().loadScene("Next");
+  app.engine().step();
+  EXPECT_NE(app.engine().find("keeper"), nullptr);
+  EXPECT_EQ(app.engine().find("plain"), nullptr);
 }
 
 }  // namespace

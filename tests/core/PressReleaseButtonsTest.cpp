@@ -1,8 +1,8 @@
 #include "core/PressReleaseButtons.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GuiTexture.h"
-#include "platform/engine/TweenService.h"
+#include "platform/engine/present/GuiTexture.h"
+#include "platform/engine/present/TweenService.h"
 
 #include <gtest/gtest.h>
 

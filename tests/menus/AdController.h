@@ -13,7 +13,7 @@ inline constexpr double kAdLoad = 0.6;
 inline constexpr double kVideo = 1.2;
 
 inline GoogleAdMobController_Single& addAdController(velmora::App& app) {
-  auto& ads = app.createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
+  auto& ads = app.engine().createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
   ads._rewarded_VideoAd_ID = "unit-rewarded";
   ads.appOpenAd_ID = "unit-app-open";
   return ads;

@@ -1,13 +1,13 @@
 #include "menus/HorseSelectionTween.h"
 
-#include "platform/engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include "core/GameEnums.h"
 #include "menus/Loading.h"
-#include "menus/MenuGame.h"
+#include "MenuGame.h"
 #include "menus/characterSelTween.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/GuiText.h"
+#include "platform/engine/present/Animator.h"
+#include "platform/engine/present/GuiText.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ void expectNear(Vec3 actual, Vec3 expected) {
   EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-bool active(MenuGame& game, std::string_view name) { return game.app.findIncludingInactive(name)->activeSelf(); }
+bool active(MenuGame& game, std::string_view name) { return game.app.engine().findIncludingInactive(name)->activeSelf(); }
 
 Vec3 camera(MenuGame& game) { return game.screen().sceneObject().transform().position(); }
 
@@ -78,7 +78,7 @@ TEST(HorseSelectionTween, EntriesOfAnEarlierLaunchAreKeptAndUnlockedHorsesLoseTh
 
   // The label follows the balance every frame.
   game.prefs().setInt(GameEnums::totalCoinsNSR, 1234);
-  game.app.step();
+  game.app.engine().step();
   EXPECT_EQ(game.screen().CoinsText_HS->text(), "1234");
 }
 
@@ -100,7 +100,7 @@ TEST(HorseSelectionTween, TheUnlockAllButtonGoesOnlyWhenHorsesTwoToSevenAreAllUn
 }
 
 TEST(HorseSelectionTween, TheFirstFrameSizesTheScreenFromItsWidth) {
-  MenuGame game([](velmora::App& app) { app.screen().setSize(960, 600); });
+  MenuGame game([](velmora::App& app) { app.engine().screen().setSize(960, 600); });
   // Width-referenced: the authored 500 x 250 play button at half the design width.
   const velmora::Rect play = game.gui("Menuplay").pixelInset();
   EXPECT_FLOAT_EQ(play.width, 250);
@@ -110,16 +110,16 @@ TEST(HorseSelectionTween, TheFirstFrameSizesTheScreenFromItsWidth) {
   EXPECT_FLOAT_EQ(game.gui("CharCost2").pixelInset().height, 64.0f / 800 * 600);
   EXPECT_FLOAT_EQ(game.gui("CoinsTexture").pixelInset().width, 236.0f / 1280 * 960);
   // The previous arrow starts fading at once: 0.1 s, then over 4 s down to 0.1.
-  game.app.runFor(4.2);
+  game.app.engine().runFor(4.2);
   EXPECT_NEAR(game.gui("previous").color.a, 0.1f, 1e-5f);
 }
 
 TEST(HorseSelectionTween, TheFirstAutomaticSignInIsTriedOnceEver) {
   MenuGame game;
-  game.app.runFor(0.6);
+  game.app.engine().runFor(0.6);
   auto authenticateCalls = [&] {
     size_t n = 0;
-    for (const auto& e : game.app.trace().eventsOf("games"))
+    for (const auto& e : game.app.engine().trace().eventsOf("games"))
       if (e.contains("call") && e["call"] == "authenticate") ++n;
     return n;
   };
@@ -127,7 +127,7 @@ TEST(HorseSelectionTween, TheFirstAutomaticSignInIsTriedOnceEver) {
   EXPECT_EQ(game.prefs().getInt("PlayingForFirstTime"), 1);
   EXPECT_EQ(game.logged("Calling Menu Run Action"), 1u);
   game.open();
-  game.app.runFor(0.6);
+  game.app.engine().runFor(0.6);
   EXPECT_EQ(authenticateCalls(), 1u);
 }
 
@@ -171,7 +171,7 @@ TEST(HorseSelectionTween, AHorseUnlockedWhileTheScreenIsOpenIsNeverPaidForAgain)
 TEST(HorseSelectionTween, BrowsingWalksTheCameraAlongTheHorsesAndStopsAtBothEnds) {
   MenuGame game;
   game.openSelection();
-  game.app.runFor(0.5);
+  game.app.engine().runFor(0.5);
   expectNear(camera(game), {25, -6, -13});
 
   // Back from horse 1: nothing but the fade, and the arrows lock for 3 s.
@@ -180,7 +180,7 @@ TEST(HorseSelectionTween, BrowsingWalksTheCameraAlongTheHorsesAndStopsAtBothEnds
   EXPECT_FALSE(game.screen().makeHorseRun);
   game.click("next");
   EXPECT_EQ(HorseSelectionTween::horseIndex, 1) << "a press within 3 s is ignored";
-  game.app.runFor(2.0);
+  game.app.engine().runFor(2.0);
   game.waitForArrows();
   EXPECT_FLOAT_EQ(game.gui("next").color.a, 1);  // faded up by the press on previous
 
@@ -190,9 +190,9 @@ TEST(HorseSelectionTween, BrowsingWalksTheCameraAlongTheHorsesAndStopsAtBothEnds
     EXPECT_EQ(HorseSelectionTween::horseIndex, horse);
     EXPECT_TRUE(game.screen().horseAnimator(horse)->getBool("run"));
     EXPECT_TRUE(game.screen().horseAnimator(horse - 1)->getBool("run"));
-    game.app.runFor(0.15);
+    game.app.engine().runFor(0.15);
     EXPECT_FALSE(game.screen().horseAnimator(horse)->getBool("run"));
-    game.app.runFor(kBrowseRest);
+    game.app.engine().runFor(kBrowseRest);
     expectNear(camera(game), stops[horse - 2]);
     expectAt(game, "Horse" + std::to_string(horse) + "GUI", 0.5632548f, 0.5786686f);
     expectAt(game, "Horse" + std::to_string(horse - 1) + "GUI", 1.07f, 0.5786686f);
@@ -206,9 +206,9 @@ TEST(HorseSelectionTween, BrowsingWalksTheCameraAlongTheHorsesAndStopsAtBothEnds
   game.click("next");
   EXPECT_EQ(HorseSelectionTween::horseIndex, 6);
   EXPECT_FALSE(game.screen().makeHorseRun);
-  game.app.runFor(2.1);
+  game.app.engine().runFor(2.1);
   expectNear(camera(game), {56, -6, 410});
-  game.app.runFor(1.0);
+  game.app.engine().runFor(1.0);
   EXPECT_TRUE(game.screen().makeHorseRun);
 }
 
@@ -227,10 +227,10 @@ TEST(HorseSelectionTween, OnlyHorseTwosWatchButtonIsOfferedAndOnlyWhileItIsLocke
   game.browseForward();
   EXPECT_EQ(shownButtons(), std::vector<int>{2});
   game.prefs().setString(GameEnums::Char2Unlocked, "true");
-  game.app.step();
+  game.app.engine().step();
   EXPECT_EQ(shownButtons(), std::vector<int>{});
   game.prefs().setString(GameEnums::Char2Unlocked, "false");
-  game.app.step();
+  game.app.engine().step();
   EXPECT_EQ(shownButtons(), std::vector<int>{2});
   game.waitForArrows();
   game.browseForward();
@@ -244,8 +244,8 @@ TEST(HorseSelectionTween, TheRideButtonIgnoresALockedHorse) {
   game.openSelection();
   game.browseForward();
   game.click("Selectionplay");
-  game.app.step();
-  EXPECT_EQ(game.app.scenes().activeSceneName(), "HorseSelection");
+  game.app.engine().step();
+  EXPECT_EQ(game.app.engine().scenes().activeSceneName(), "HorseSelection");
   EXPECT_EQ(characterSelTween::charSelected, "");
 }
 
@@ -264,7 +264,7 @@ TEST(HorseSelectionTween, RidingHandsTheTemplateOverAndLeavesThroughTheLoadingSc
     SCOPED_TRACE(c.horse);
     EXPECT_EQ(characterSelTween::charSelected, c.template_);
     EXPECT_EQ(Loading::levelName, "Game");
-    EXPECT_EQ(game.app.scenes().activeSceneName(), "LoadingScene");
+    EXPECT_EQ(game.app.engine().scenes().activeSceneName(), "LoadingScene");
     EXPECT_EQ(game.logged("Player 1 Selected"), c.horse == 1 ? 1u : 0u);
   }
 }
@@ -276,9 +276,9 @@ TEST(HorseSelectionTween, TheBoardReopensOnHorseOneWithRidingAllowed) {
   ASSERT_FLOAT_EQ(game.screen().Selectionplay->color.a, 0.2f);
   game.click("SelectionHome");
   EXPECT_EQ(HorseSelectionTween::horseIndex, 1);
-  game.app.runFor(2.6);
+  game.app.engine().runFor(2.6);
   game.click("Menuplay");
-  game.app.runFor(menutest::kSelectionBoardIn);
+  game.app.engine().runFor(menutest::kSelectionBoardIn);
   game.click("Selectionplay");
   EXPECT_EQ(characterSelTween::charSelected, "Player1");
 }
@@ -287,7 +287,7 @@ TEST(HorseSelectionTween, TheBoardReopensOnHorseOneWithRidingAllowed) {
 
 TEST(HorseSelectionTween, AReleaseAnywhereUndoesThePressFeedback) {
   MenuGame game;
-  game.app.runFor(menutest::kMenuBoardIn);
+  game.app.engine().runFor(menutest::kMenuBoardIn);
 
   struct Case {
     std::string_view button;
@@ -296,35 +296,35 @@ TEST(HorseSelectionTween, AReleaseAnywhereUndoesThePressFeedback) {
   };
   for (const Case c : {Case{"Menuplay", {-0.05f, -0.08f}, "playButton"}, Case{"BuyCoinsPack1", {-0.02f, -0.03f}, ""}}) {
     SCOPED_TRACE(c.button);
-    game.app.trace().clearMemory();
-    game.app.input().script().press(game.gui(c.button).screenRect().center());
-    game.app.runFor(0.15);
+    game.app.engine().trace().clearMemory();
+    game.app.engine().input().script().press(game.gui(c.button).screenRect().center());
+    game.app.engine().runFor(0.15);
     const Vec2 pressed = game.gui(c.button).scaleOffset();
     EXPECT_NEAR(pressed.x, c.pressed.x, 1e-5f);
     EXPECT_NEAR(pressed.y, c.pressed.y, 1e-5f);
     std::vector<std::string> clicks;
-    for (const auto& e : game.app.trace().eventsOf("sound"))
+    for (const auto& e : game.app.engine().trace().eventsOf("sound"))
       if (e["source"] == "BGSoundManager" && e["mode"] == "play") clicks.push_back(e["clip"].get<std::string>());
     EXPECT_EQ(clicks,
               c.clickClip.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::string(c.clickClip)});
 
-    game.app.input().script().release(kNowhere);
-    game.app.runFor(0.15);
+    game.app.engine().input().script().release(kNowhere);
+    game.app.engine().runFor(0.15);
     EXPECT_EQ(game.gui(c.button).scaleOffset(), Vec2(0, 0));
   }
   // Neither release was on its button: no board moved, nothing was bought.
   expectAt(game, "selectHorseBoard", 0.1832552f, 0.99f);
-  EXPECT_EQ(game.app.trace().count("billing"), 0u);
+  EXPECT_EQ(game.app.engine().trace().count("billing"), 0u);
 }
 
 TEST(HorseSelectionTween, APressOnPlayAlreadyTurnsTheCameraAndPlaysTheSelectionSound) {
   MenuGame game;
-  game.app.runFor(menutest::kMenuBoardIn);
-  game.app.input().script().press(game.gui("Menuplay").screenRect().center());
-  game.app.runFor(3.1);
+  game.app.engine().runFor(menutest::kMenuBoardIn);
+  game.app.engine().input().script().press(game.gui("Menuplay").screenRect().center());
+  game.app.engine().runFor(3.1);
   expectNear(camera(game), {25, -6, -13});
   bool bullSelection = false;
-  for (const auto& e : game.app.trace().eventsOf("sound"))
+  for (const auto& e : game.app.engine().trace().eventsOf("sound"))
     if (e["clip"] == "BullSelection" && e["source"] == "Main Camera") bullSelection = true;
   EXPECT_TRUE(bullSelection);
 }
@@ -333,9 +333,9 @@ TEST(HorseSelectionTween, APressOnPlayAlreadyTurnsTheCameraAndPlaysTheSelectionS
 
 TEST(HorseSelectionTween, TheMenuBoardComesToRestAtItsPositions) {
   MenuGame game;
-  game.app.runFor(0.15);
+  game.app.engine().runFor(0.15);
   expectAt(game, "horseTitle", 0.25f, 2);  // the first entry waits 0.2 s
-  game.app.runFor(1.45);
+  game.app.engine().runFor(1.45);
   expectAt(game, "horseTitle", 0.35f, 0.53f);
   expectAt(game, "MenuSetting", 0.245f, 0.05f);
   expectAt(game, "Menuplay", 0.40000018f, 0.2100002f);
@@ -361,7 +361,7 @@ TEST(HorseSelectionTween, TheSelectionBoardComesInOnHorseOneAndGoesOutHome) {
   EXPECT_EQ(game.logged("Calling Level Complete Run Action"), 1u);
 
   game.click("SelectionHome");
-  game.app.runFor(3.1);
+  game.app.engine().runFor(3.1);
   expectAt(game, "selectHorseBoard", 0.1832552f, 0.99f);
   expectAt(game, "Horse1GUI", 1.07f, 0.5786686f);
   expectAt(game, "next", 0.9012551f, -0.13f);
@@ -376,18 +376,18 @@ TEST(HorseSelectionTween, TheSelectionBoardComesInOnHorseOneAndGoesOutHome) {
 
 TEST(HorseSelectionTween, TheSettingsBoardComesInAndTheMenuReturnsLater) {
   MenuGame game;
-  game.app.runFor(menutest::kMenuBoardIn);
+  game.app.engine().runFor(menutest::kMenuBoardIn);
   game.click("MenuSetting");
-  game.app.runFor(2.5);
+  game.app.engine().runFor(2.5);
   expectAt(game, "SettingsBoard", 0.19f, 0.05000114f);
   expectAt(game, "SettingsHome", 0.2599998f, 0.17000046f);
   expectAt(game, "soundOn", 0.5999999f, 0.17000046f);
   expectAt(game, "horseTitle", 0.25f, 2);
 
   game.click("SettingsHome");
-  game.app.runFor(1.1);
+  game.app.engine().runFor(1.1);
   expectAt(game, "horseTitle", 0.25f, 2);  // on a return the title waits 1.2 s
-  game.app.runFor(1.5);
+  game.app.engine().runFor(1.5);
   expectAt(game, "horseTitle", 0.35f, 0.53f);
   expectAt(game, "SettingsBoard", 0.19f, 1.1f);
   expectAt(game, "SettingsHome", 0.2599998f, -0.33f);
@@ -400,9 +400,9 @@ TEST(HorseSelectionTween, ASteadyFrameOfTheSelectionBoardAllocatesNothing) {
   MenuGame game;
   game.openSelection();
   game.browseForward();  // horse 2 shown, its watch button up
-  game.app.runFor(3.5);
+  game.app.engine().runFor(3.5);
   velmora::testing::AllocationCounter counter;
-  game.app.runFrames(120);
+  game.app.engine().runFrames(120);
   EXPECT_EQ(counter.count(), 0u);
   EXPECT_TRUE(game.screen().VideoBtns[1]->activeSelf());
 }

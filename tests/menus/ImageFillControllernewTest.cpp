@@ -1,9 +1,9 @@
 #include "menus/ImageFillControllernew.h"
 
 #include "content/MenuContent.h"
-#include "menus/AdController.h"
+#include "AdController.h"
 #include "platform/app/App.h"
-#include "platform/engine/UiImage.h"
+#include "platform/engine/present/UiImage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,17 @@ namespace {
 
 struct Splash {
   velmora::App app;
-  velmora::SceneObject& splash = buildSplash(app);
+  velmora::SceneObject& splash = buildSplash(app.engine());
   ImageFillControllernew& fill = *splash.getComponent<ImageFillControllernew>();
 
   Splash() {
-    app.trace().keepInMemory(true);
-    app.scenes().registerScene("Elsewhere", [](velmora::Engine&) {});
+    app.engine().trace().keepInMemory(true);
+    app.engine().scenes().registerScene("Elsewhere", [](velmora::Engine&) {});
   }
   float amount() const { return fill.fillImage->fillAmount(); }
   size_t logged(std::string_view text) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("log"))
+    for (const auto& e : app.engine().trace().eventsOf("log"))
       if (e["text"] == text) ++n;
     return n;
   }
@@ -32,23 +32,23 @@ struct Splash {
 TEST(ImageFillControllernew, FillsOverTwoSecondsThenHidesAndAsksForTheAppOpenAd) {
   Splash s;
   menutest::addAdController(s.app);
-  s.app.runFor(menutest::kAdLoad);
+  s.app.engine().runFor(menutest::kAdLoad);
   EXPECT_FALSE(s.splash.activeSelf());
-  s.app.time().setTimeScale(0);
+  s.app.engine().time().setTimeScale(0);
 
   s.splash.setActive(true);
   EXPECT_TRUE(s.fill.isFilling);
   EXPECT_EQ(s.amount(), 0);
-  s.app.runForReal(1.0);
-  EXPECT_EQ(s.app.time().timeScale(), 1) << "the splash runs the game clock";
+  s.app.engine().runForReal(1.0);
+  EXPECT_EQ(s.app.engine().time().timeScale(), 1) << "the splash runs the game clock";
   EXPECT_NEAR(s.amount(), 0.5f, 0.02f);
-  s.app.runFor(1.05);
+  s.app.engine().runFor(1.05);
   EXPECT_EQ(s.amount(), 1);
   EXPECT_FALSE(s.splash.activeSelf());
   EXPECT_FALSE(s.fill.isFilling);
   EXPECT_EQ(s.logged("SHOW OPEN"), 1u);
   size_t appOpenShows = 0;
-  for (const auto& e : s.app.trace().eventsOf("ads"))
+  for (const auto& e : s.app.engine().trace().eventsOf("ads"))
     if (e.contains("call") && e["call"] == "show" && e["kind"] == "appOpen") ++appOpenShows;
   EXPECT_EQ(appOpenShows, 1u);
 }
@@ -58,9 +58,9 @@ TEST(ImageFillControllernew, AFrameThatOvershootsStillLandsExactlyOnTheTarget) {
   s.fill.targetFillValue = 0.75f;
   s.fill.fillingTime = 0.025f;  // between the first and the second frame
   s.splash.setActive(true);
-  s.app.step();
+  s.app.engine().step();
   EXPECT_NEAR(s.amount(), 0.75f * (1.0f / 60) / 0.025f, 1e-4f);
-  s.app.step();
+  s.app.engine().step();
   EXPECT_EQ(s.amount(), 0.75f);
   EXPECT_FALSE(s.splash.activeSelf());
   EXPECT_EQ(s.logged("SHOW OPEN"), 1u) << "no ad controller: the splash hides all the same";
@@ -69,13 +69,13 @@ TEST(ImageFillControllernew, AFrameThatOvershootsStillLandsExactlyOnTheTarget) {
 TEST(ImageFillControllernew, OnceEnabledItOutlivesSceneLoadsAndEachEnablingFillsAgain) {
   Splash s;
   s.splash.setActive(true);
-  s.app.runFor(2.1);
-  s.app.scenes().loadScene("Elsewhere");
-  s.app.step();
-  ASSERT_NE(s.app.findIncludingInactive("Splash"), nullptr);
+  s.app.engine().runFor(2.1);
+  s.app.engine().scenes().loadScene("Elsewhere");
+  s.app.engine().step();
+  ASSERT_NE(s.app.engine().findIncludingInactive("Splash"), nullptr);
   s.splash.setActive(true);
   EXPECT_EQ(s.amount(), 0);
-  s.app.runFor(2.1);
+  s.app.engine().runFor(2.1);
   EXPECT_EQ(s.logged("SHOW OPEN"), 2u);
 }
 

@@ -2,7 +2,7 @@
 
 #include "content/LoadingContent.h"
 #include "platform/app/App.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,62 +16,62 @@ struct Game {
   velmora::App app;
 
   Game() {
-    app.trace().keepInMemory(true);
+    app.engine().trace().keepInMemory(true);
     registerLoadingContent(app);
-    app.scenes().registerScene("HorseSelection", [](velmora::Engine&) {});
-    app.scenes().registerScene("Game", [](velmora::Engine&) {});
+    app.engine().scenes().registerScene("HorseSelection", [](velmora::Engine&) {});
+    app.engine().scenes().registerScene("Game", [](velmora::Engine&) {});
   }
 
   // The game-clock times at which each scene was loaded, in order.
   std::vector<std::pair<std::string, double>> loads() {
     std::vector<std::pair<std::string, double>> out;
-    for (const auto& e : app.trace().eventsOf("scene")) out.emplace_back(e["name"], e["t"].get<double>());
+    for (const auto& e : app.engine().trace().eventsOf("scene")) out.emplace_back(e["name"], e["t"].get<double>());
     return out;
   }
 };
 
 TEST(Loading, TheTargetIsLoadedOneSecondAfterTheLoadingSceneOpens) {
   Game g;
-  Loading::loadThroughLoadingScene(g.app, "Game");
-  g.app.runFor(3);
+  Loading::loadThroughLoadingScene(g.app.engine(), "Game");
+  g.app.engine().runFor(3);
   const auto loads = g.loads();
   ASSERT_EQ(loads.size(), 2u);
   EXPECT_EQ(loads[0].first, "LoadingScene");
   EXPECT_EQ(loads[1].first, "Game");
   // The loading scene starts in the frame after its load; the wait begins there.
-  const double frame = g.app.config().frameTime;
+  const double frame = g.app.engine().config().frameTime;
   EXPECT_GE(loads[1].second - loads[0].second, 1.0 + frame - 1e-6);
   EXPECT_LE(loads[1].second - loads[0].second, 1.0 + 2 * frame + 1e-6);
 }
 
 TEST(Loading, ATargetThatBecomesAvailableLaterIsLoadedOneSecondAfterThat) {
   Game g;
-  Loading::loadThroughLoadingScene(g.app, "StorePage");
-  g.app.runFor(2);
-  ASSERT_EQ(g.app.scenes().activeSceneName(), "LoadingScene");
-  const double available = g.app.time().time();
-  g.app.scenes().registerScene("StorePage", [](velmora::Engine&) {});
-  g.app.runFor(2);
+  Loading::loadThroughLoadingScene(g.app.engine(), "StorePage");
+  g.app.engine().runFor(2);
+  ASSERT_EQ(g.app.engine().scenes().activeSceneName(), "LoadingScene");
+  const double available = g.app.engine().time().time();
+  g.app.engine().scenes().registerScene("StorePage", [](velmora::Engine&) {});
+  g.app.engine().runFor(2);
   ASSERT_EQ(g.loads().back().first, "StorePage");
-  EXPECT_NEAR(g.loads().back().second - available, 1.0, 2 * g.app.config().frameTime);
+  EXPECT_NEAR(g.loads().back().second - available, 1.0, 2 * g.app.engine().config().frameTime);
 }
 
 TEST(Loading, AnUnknownOrEmptyTargetIsNeverLoaded) {
   for (const char* target : {"NoSuchScene", ""}) {
     SCOPED_TRACE(target);
     Game g;
-    Loading::loadThroughLoadingScene(g.app, target);
-    g.app.runFor(10);
-    EXPECT_EQ(g.app.scenes().activeSceneName(), "LoadingScene");
+    Loading::loadThroughLoadingScene(g.app.engine(), target);
+    g.app.engine().runFor(10);
+    EXPECT_EQ(g.app.engine().scenes().activeSceneName(), "LoadingScene");
     EXPECT_EQ(g.loads().size(), 1u);
   }
 }
 
 TEST(Loading, TheLastTargetWrittenInAFrameWins) {
   Game g;
-  Loading::loadThroughLoadingScene(g.app, "Game");
-  Loading::loadThroughLoadingScene(g.app, "HorseSelection");
-  g.app.runFor(3);
+  Loading::loadThroughLoadingScene(g.app.engine(), "Game");
+  Loading::loadThroughLoadingScene(g.app.engine(), "HorseSelection");
+  g.app.engine().runFor(3);
   const auto loads = g.loads();
   ASSERT_EQ(loads.size(), 2u);
   EXPECT_EQ(loads[1].first, "HorseSelection");
@@ -79,9 +79,9 @@ TEST(Loading, TheLastTargetWrittenInAFrameWins) {
 
 TEST(Loading, TheCaptionIsSizedOnThePage) {
   Game g;
-  Loading::loadThroughLoadingScene(g.app, "");
-  g.app.runFrames(2);
-  auto* caption = g.app.find("LoadintText")->getComponent<velmora::GuiTexture>();
+  Loading::loadThroughLoadingScene(g.app.engine(), "");
+  g.app.engine().runFrames(2);
+  auto* caption = g.app.engine().find("LoadintText")->getComponent<velmora::GuiTexture>();
   ASSERT_NE(caption, nullptr);
   // 456 x 76 on the 1280 x 800 page, on a 1920 x 1080 screen.
   EXPECT_FLOAT_EQ(caption->pixelInset().width, 456.0f / 1280 * 1920);

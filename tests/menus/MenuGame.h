@@ -8,8 +8,8 @@
 #include "menus/HorseSelectionTween.h"
 #include "monetisation/InAppPurchaseManager.h"
 #include "platform/app/App.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/Camera.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
 
@@ -52,7 +52,7 @@ struct MenuGame {
   // `beforeOpen` runs on the fresh App before the menu opens (set entries, add a manager).
   explicit MenuGame(const std::function<void(velmora::App&)>& beforeOpen = {}, std::filesystem::path prefsPath = {})
       : app(menuConfig(std::move(prefsPath))) {
-    app.trace().keepInMemory(true);
+    app.engine().trace().keepInMemory(true);
     registerLoadingContent(app);
     registerMenuContent(app);
     if (beforeOpen) beforeOpen(app);
@@ -61,60 +61,60 @@ struct MenuGame {
 
   // Loads the menu and runs its first frame.
   void open() {
-    app.scenes().loadScene("HorseSelection");
-    app.runFrames(2);
+    app.engine().scenes().loadScene("HorseSelection");
+    app.engine().runFrames(2);
   }
 
   HorseSelectionTween& screen() { return *HorseSelectionTween::Inst; }
   velmora::PrefsStore& prefs() { return app.prefs(); }
 
   velmora::GuiTexture& gui(std::string_view name) {
-    velmora::SceneObject* o = app.findIncludingInactive(name);
+    velmora::SceneObject* o = app.engine().findIncludingInactive(name);
     EXPECT_NE(o, nullptr) << name;
     return *o->getComponent<velmora::GuiTexture>();
   }
 
   // A finger down in one frame and up in the next, at the same place.
   void click(velmora::Vec2 at) {
-    app.input().script().press(at);
-    app.step();
-    app.input().script().release(at);
-    app.step();
+    app.engine().input().script().press(at);
+    app.engine().step();
+    app.engine().input().script().release(at);
+    app.engine().step();
   }
   void click(const velmora::GuiTexture& t) { click(t.screenRect().center()); }
   void click(std::string_view name) { click(gui(name)); }
   // Where a world object (a watch-to-unlock button) shows on screen.
   velmora::Vec2 onScreen(const velmora::SceneObject& o) {
-    const velmora::Vec3 p = app.mainCamera()->worldToScreenPoint(o.transform().position());
+    const velmora::Vec3 p = app.engine().mainCamera()->worldToScreenPoint(o.transform().position());
     return {p.x, p.y};
   }
   void tapWorld(const velmora::SceneObject& o) {
-    app.input().script().tap(onScreen(o));
-    app.step();
+    app.engine().input().script().tap(onScreen(o));
+    app.engine().step();
   }
 
   // From the first frame: the menu board comes in, then the selection board.
   void openSelection() {
-    app.runFor(kMenuBoardIn);
+    app.engine().runFor(kMenuBoardIn);
     click("Menuplay");
-    app.runFor(kSelectionBoardIn);
+    app.engine().runFor(kSelectionBoardIn);
   }
   // Browses forward once the arrows accept it, and waits for the horse to be shown.
   void browseForward() {
     click("next");
-    app.runFor(kBrowse);
+    app.engine().runFor(kBrowse);
   }
-  void waitForArrows() { app.runFor(kArrowGate); }
+  void waitForArrows() { app.engine().runFor(kArrowGate); }
 
   size_t logged(std::string_view text) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("log"))
+    for (const auto& e : app.engine().trace().eventsOf("log"))
       if (e["text"] == text) ++n;
     return n;
   }
   std::vector<std::string> scenesLoaded() {
     std::vector<std::string> names;
-    for (const auto& e : app.trace().eventsOf("scene")) names.push_back(e["name"].get<std::string>());
+    for (const auto& e : app.engine().trace().eventsOf("scene")) names.push_back(e["name"].get<std::string>());
     return names;
   }
 };

@@ -1,7 +1,7 @@
 #include "menus/UnlockAll.h"
 
 #include "core/GameEnums.h"
-#include "menus/AdController.h"
+#include "AdController.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
@@ -13,17 +13,17 @@ namespace {
 
 struct CoinVideo {
   velmora::App app;
-  UnlockAll& unlockAll = app.createObject("WatchVideoToAddCoins").addComponent<UnlockAll>();
+  UnlockAll& unlockAll = app.engine().createObject("WatchVideoToAddCoins").addComponent<UnlockAll>();
 
   explicit CoinVideo(bool withAds = true) {
     if (withAds) menutest::addAdController(app);
     app.prefs().setInt(GameEnums::totalCoinsNSR, 1500);
-    app.runFor(menutest::kAdLoad);
+    app.engine().runFor(menutest::kAdLoad);
   }
   int balance() { return app.prefs().getInt(GameEnums::totalCoinsNSR); }
   void watch() {
     unlockAll.AddCoins();
-    app.runFor(menutest::kVideo);
+    app.engine().runFor(menutest::kVideo);
   }
 };
 
@@ -36,7 +36,7 @@ TEST(UnlockAll, AFinishedVideoDoublesTheStoredBalanceWithoutARunner) {
 TEST(UnlockAll, WithARunnerTheBalanceIsDoubledOnceThroughIt) {
   CoinVideo video;
   // The runner of a game scene, held still: only its coin doubling is wanted here.
-  velmora::SceneObject& holder = video.app.createObject("Player");
+  velmora::SceneObject& holder = video.app.engine().createObject("Player");
   holder.setActive(false);
   PlyerMStright::mee = &holder.addComponent<PlyerMStright>();
   video.watch();

@@ -1,9 +1,9 @@
 #include "menus/WatchToUnlockWeapon.h"
 
 #include "core/GameEnums.h"
-#include "menus/AdController.h"
-#include "menus/MenuGame.h"
-#include "platform/engine/UiText.h"
+#include "AdController.h"
+#include "MenuGame.h"
+#include "platform/engine/present/UiText.h"
 #include "remoteconfig/gameConfigs.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ TEST(WatchToUnlockWeapon, ThreeVideosUnlockHorseTwoAndToastOnlyWithAConfiguratio
     OnHorseTwo menu;
     ToastRecorder* configs = nullptr;
     if (withConfiguration) {
-      configs = &menu.game.app.createObject("gameConfigs").addComponent<ToastRecorder>();
+      configs = &menu.game.app.engine().createObject("gameConfigs").addComponent<ToastRecorder>();
       gameConfigs::mee = configs;
     }
     ASSERT_TRUE(menu.button().activeSelf());
@@ -54,13 +54,13 @@ TEST(WatchToUnlockWeapon, ThreeVideosUnlockHorseTwoAndToastOnlyWithAConfiguratio
     const char* labels[] = {"Watch 2 videos\nto unlock", "Watch 1 videos\nto unlock"};
     for (const char* expected : labels) {
       menu.game.tapWorld(menu.button());
-      menu.game.app.runFor(menutest::kVideo);
+      menu.game.app.engine().runFor(menutest::kVideo);
       EXPECT_EQ(menu.label(), expected);
       EXPECT_EQ(menu.game.prefs().getString(GameEnums::Char2Unlocked), "false");
-      menu.game.app.runFor(menutest::kAdLoad);
+      menu.game.app.engine().runFor(menutest::kAdLoad);
     }
     menu.game.tapWorld(menu.button());
-    menu.game.app.runFor(menutest::kVideo);
+    menu.game.app.engine().runFor(menutest::kVideo);
     EXPECT_EQ(menu.game.prefs().getString(GameEnums::Char2Unlocked), "true");
     EXPECT_FALSE(menu.game.gui("CharCost2").sceneObject().activeSelf());
     EXPECT_FLOAT_EQ(menu.game.screen().Selectionplay->color.a, 0.5f);
@@ -72,7 +72,7 @@ TEST(WatchToUnlockWeapon, ThreeVideosUnlockHorseTwoAndToastOnlyWithAConfiguratio
                 (std::vector<std::string>{"Watch 2 more videosto unlock", "Watch 1 more videosto unlock",
                                           "Congratulations New Bull Unlocked!"}));
     }
-    EXPECT_EQ(menu.game.app.trace().count("toast"), 0u);
+    EXPECT_EQ(menu.game.app.engine().trace().count("toast"), 0u);
   }
 }
 
@@ -81,7 +81,7 @@ TEST(WatchToUnlockWeapon, AVideoClosedEarlyOrNoAdControllerChangesNothing) {
     OnHorseTwo menu;
     menu.game.app.sandboxes().ads().setRewardOutcome(velmora::RewardOutcome::Skip);
     menu.game.tapWorld(menu.button());
-    menu.game.app.runFor(menutest::kVideo);
+    menu.game.app.engine().runFor(menutest::kVideo);
     EXPECT_EQ(menu.watch().TotalViews, 3);
   }
   MenuGame game;
@@ -89,7 +89,7 @@ TEST(WatchToUnlockWeapon, AVideoClosedEarlyOrNoAdControllerChangesNothing) {
   game.browseForward();
   velmora::SceneObject& button = *game.screen().VideoBtns[1];
   game.tapWorld(button);
-  game.app.runFor(menutest::kVideo);
+  game.app.engine().runFor(menutest::kVideo);
   EXPECT_EQ(button.getComponent<WatchToUnlockWeapon>()->TotalViews, 3);
 }
 
@@ -113,7 +113,7 @@ TEST(WatchToUnlockWeapon, TheLastRewardUnlocksEveryFlaggedHorseAndTheHorseShown)
       game.browseForward();
     }
     ASSERT_EQ(HorseSelectionTween::horseIndex, c.shownHorse);
-    auto& watch = game.app.createObject("WatchButton").addComponent<WatchToUnlockWeapon>();
+    auto& watch = game.app.engine().createObject("WatchButton").addComponent<WatchToUnlockWeapon>();
     watch.TotalViews = c.views;
     watch.Isbull2 = c.bull2;
     watch.Isbull3 = c.bull3;

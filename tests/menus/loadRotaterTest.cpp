@@ -3,8 +3,8 @@
 #include "content/LoadingContent.h"
 #include "menus/Loading.h"
 #include "platform/app/App.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/TextMesh.h"
+#include "platform/engine/present/Renderer.h"
+#include "platform/engine/present/TextMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@ struct LoadingScreen {
 
   LoadingScreen() {
     registerLoadingContent(app);
-    Loading::loadThroughLoadingScene(app, "");
-    app.step();
+    Loading::loadThroughLoadingScene(app.engine(), "");
+    app.engine().step();
   }
-  velmora::TextMesh& caption() { return *app.find("LoadingText")->getComponent<velmora::TextMesh>(); }
+  velmora::TextMesh& caption() { return *app.engine().find("LoadingText")->getComponent<velmora::TextMesh>(); }
 };
 
 TEST(loadRotater, TheCaptionCyclesThroughOneToThreeDots) {
@@ -32,10 +32,10 @@ TEST(loadRotater, TheCaptionCyclesThroughOneToThreeDots) {
   std::vector<std::string> shown{s.caption().text()};
   std::vector<double> changedAt;
   for (int frame = 0; frame < 5 * 60; ++frame) {
-    s.app.step();
+    s.app.engine().step();
     if (s.caption().text() != shown.back()) {
       shown.push_back(s.caption().text());
-      changedAt.push_back(s.app.time().time());
+      changedAt.push_back(s.app.engine().time().time());
     }
   }
   ASSERT_GE(shown.size(), 7u);
@@ -50,20 +50,20 @@ TEST(loadRotater, TheCaptionCyclesThroughOneToThreeDots) {
 
 TEST(loadRotater, ItSpinsThreeDegreesAFrameAndItsBackgroundFadesIn) {
   LoadingScreen s;
-  velmora::Renderer& bg = *s.app.find("LoadingBg")->getComponent<velmora::Renderer>();
+  velmora::Renderer& bg = *s.app.engine().find("LoadingBg")->getComponent<velmora::Renderer>();
   EXPECT_FLOAT_EQ(bg.alpha(), 0.0f);
-  s.app.runFrames(10);
-  EXPECT_NEAR(s.app.find("loadRotater")->transform().localEulerAngles().z, 330.0f, 0.01f);
-  s.app.runFor(0.8);
+  s.app.engine().runFrames(10);
+  EXPECT_NEAR(s.app.engine().find("loadRotater")->transform().localEulerAngles().z, 330.0f, 0.01f);
+  s.app.engine().runFor(0.8);
   EXPECT_FLOAT_EQ(bg.alpha(), 0.0f) << "the fade waits a second";
-  s.app.runFor(2.5);
+  s.app.engine().runFor(2.5);
   EXPECT_FLOAT_EQ(bg.alpha(), 1.0f);
 }
 
 TEST(loadRotater, WithoutTextOrBackgroundItOnlySpins) {
   velmora::App app;
-  auto& rotater = app.createObject("spinner").addComponent<loadRotater>();
-  app.runFor(3);
+  auto& rotater = app.engine().createObject("spinner").addComponent<loadRotater>();
+  app.engine().runFor(3);
   EXPECT_FALSE(rotater.isInvoking());
   EXPECT_GT(rotater.transform().localEulerAngles().z, 0.0f);
 }

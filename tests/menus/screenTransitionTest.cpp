@@ -1,7 +1,7 @@
 #include "menus/screenTransition.h"
 
 #include "platform/app/App.h"
-#include "platform/engine/ScreenFader.h"
+#include "platform/engine/present/ScreenFader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +11,25 @@ namespace {
 
 TEST(screenTransition, OneCyanTransitionRunsAtATime) {
   velmora::App app;
-  app.trace().keepInMemory(true);
-  app.scenes().registerScene("QV5KLevel-1Change", [](velmora::Engine&) {});
+  app.engine().trace().keepInMemory(true);
+  app.engine().scenes().registerScene("QV5KLevel-1Change", [](velmora::Engine&) {});
   // Kept across its own loads, so it keeps asking every frame.
-  velmora::SceneObject& o = app.createObject("transition");
-  app.dontDestroyOnLoad(o);
+  velmora::SceneObject& o = app.engine().createObject("transition");
+  app.engine().dontDestroyOnLoad(o);
   o.addComponent<screenTransition>();
 
-  app.step();
-  velmora::ScreenFader& fader = velmora::ScreenFader::of(app);
+  app.engine().step();
+  velmora::ScreenFader& fader = velmora::ScreenFader::of(app.engine());
   EXPECT_TRUE(fader.fading());
-  app.runFor(0.5);
+  app.engine().runFor(0.5);
   EXPECT_EQ(fader.cover().r, 0.0f);
   EXPECT_EQ(fader.cover().g, 1.0f);
   EXPECT_EQ(fader.cover().b, 1.0f);
   EXPECT_NEAR(fader.cover().a, 0.5f, 0.05f);
 
-  app.runFor(6);
+  app.engine().runFor(6);
   std::vector<double> loads;
-  for (const auto& e : app.trace().eventsOf("scene")) loads.push_back(e["t"].get<double>());
+  for (const auto& e : app.engine().trace().eventsOf("scene")) loads.push_back(e["t"].get<double>());
   // Out for a second, load, back in for a second; the next request starts after that.
   ASSERT_EQ(loads.size(), 3u);
   EXPECT_NEAR(loads[0], 1.0, 0.05);

@@ -40,11 +40,11 @@ struct Game {
   velmora::App app{adConfig()};
 
   explicit Game(const std::function<void(velmora::App&)>& beforeLaunch = {}) {
-    app.trace().keepInMemory(true);
+    app.engine().trace().keepInMemory(true);
     registerLaunchContent(app);
     if (beforeLaunch) beforeLaunch(app);
-    app.scenes().loadScene("Launch");
-    app.runFrames(2);
+    app.engine().scenes().loadScene("Launch");
+    app.engine().runFrames(2);
   }
 
   Controller& ads() { return *Controller::instance; }
@@ -54,27 +54,27 @@ struct Game {
   // How many times this exact line was logged (at this level, when one is given).
   size_t logged(std::string_view text, std::string_view level = {}) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("log"))
+    for (const auto& e : app.engine().trace().eventsOf("log"))
       if (e["text"] == text && (level.empty() || e["level"] == level)) ++n;
     return n;
   }
   // SDK calls of one kind of ad ("load", "show", "create", "destroy", ...).
   size_t calls(std::string_view call, AdKind kind) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("ads"))
+    for (const auto& e : app.engine().trace().eventsOf("ads"))
       if (e.contains("call") && e["call"] == call && e["kind"] == velmora::adKindName(kind)) ++n;
     return n;
   }
   // SDK events of one kind of ad ("loaded", "impression", ...).
   size_t events(std::string_view event, AdKind kind) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("ads"))
+    for (const auto& e : app.engine().trace().eventsOf("ads"))
       if (e.contains("event") && e["event"] == event && e["kind"] == velmora::adKindName(kind)) ++n;
     return n;
   }
   std::string lastEventDetail(std::string_view event) {
     std::string detail;
-    for (const auto& e : app.trace().eventsOf("ads"))
+    for (const auto& e : app.engine().trace().eventsOf("ads"))
       if (e.contains("event") && e["event"] == event) detail = e["detail"].get<std::string>();
     return detail;
   }
@@ -88,7 +88,7 @@ TEST(AdController, FirstFrameSetsUpTheSdkAndPreloadsWithTheDeploymentUnits) {
   EXPECT_TRUE(g.sdk().raisesEventsOnMainThread());
 
   std::vector<std::string> sdkCalls, units;
-  for (const auto& e : g.app.trace().eventsOf("ads")) {
+  for (const auto& e : g.app.engine().trace().eventsOf("ads")) {
     if (!e.contains("call")) continue;
     sdkCalls.push_back(e["call"].get<std::string>() + " " + e["kind"].get<std::string>());
     if (e["call"] == "load") units.push_back(e["unit"]);
@@ -99,7 +99,7 @@ TEST(AdController, FirstFrameSetsUpTheSdkAndPreloadsWithTheDeploymentUnits) {
   EXPECT_EQ(g.logged("Request_rewardedAd", "error"), 1u);
   EXPECT_EQ(g.logged("Request_Interstitials1", "error"), 1u);
 
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   EXPECT_EQ(g.logged("Initialization complete."), 1u);
   EXPECT_EQ(g.logged("Firebase Initialized"), 1u);
   EXPECT_TRUE(g.app.sandboxes().firebase().collectionEnabled());
@@ -120,7 +120,7 @@ TEST(AdController, FirstInstallIsReportedOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game g(c.before);
-    g.app.runFor(kLoad);
+    g.app.engine().runFor(kLoad);
     EXPECT_EQ(g.app.sandboxes().firebase().countLogged("App_First_Install"), c.reported);
     EXPECT_EQ(g.prefs().getInt("FirstTimeUser"), 1);
   }
@@ -128,24 +128,24 @@ TEST(AdController, FirstInstallIsReportedOnce) {
 
 TEST(AdController, TheNewestControllerWinsAndSurvivesSceneLoads) {
   Game g;
-  g.app.scenes().registerScene("Elsewhere", [](velmora::Engine&) {});
+  g.app.engine().scenes().registerScene("Elsewhere", [](velmora::Engine&) {});
   velmora::SceneObject& first = g.ads().sceneObject();
-  auto& second = g.app.createObject("LaterController").addComponent<Controller>();
+  auto& second = g.app.engine().createObject("LaterController").addComponent<Controller>();
   second.appOpenAd_ID = "unit-app-open";
   EXPECT_EQ(Controller::instance.get(), &second);
-  g.app.step();
+  g.app.engine().step();
   EXPECT_EQ(first.getComponent<Controller>(), nullptr);
-  EXPECT_NE(g.app.find("GoogleAdMobController"), nullptr) << "the older controller's object stays";
-  g.app.runFor(kLoad);
+  EXPECT_NE(g.app.engine().find("GoogleAdMobController"), nullptr) << "the older controller's object stays";
+  g.app.engine().runFor(kLoad);
   EXPECT_EQ(g.calls("load", AdKind::AppOpen), 2u);
   EXPECT_EQ(g.logged("App Open ad loaded. Please background the app and return."), 1u)
       << "the older controller's loads answer nobody";
   EXPECT_TRUE(second.IsAppOpenAdAvailable());
 
-  g.app.scenes().loadScene("Elsewhere");
-  g.app.step();
+  g.app.engine().scenes().loadScene("Elsewhere");
+  g.app.engine().step();
   EXPECT_EQ(Controller::instance.get(), &second);
-  EXPECT_NE(g.app.find("LaterController"), nullptr);
+  EXPECT_NE(g.app.engine().find("LaterController"), nullptr);
 }
 
 // ---- the gate ---------------------------------------------------------------------------
@@ -169,7 +169,7 @@ TEST(AdController, TheGateKeepsBannersAndInterstitialsAwayButLeavesAskedForVideo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game g(c.before);
-    g.app.runFor(kLoad);
+    g.app.engine().runFor(kLoad);
     const size_t expected = c.bannersAndInterstitials ? 1 : 0;
     EXPECT_EQ(g.calls("load", AdKind::Interstitial), expected);
 
@@ -178,16 +178,16 @@ TEST(AdController, TheGateKeepsBannersAndInterstitialsAwayButLeavesAskedForVideo
     g.ads().Left_ShowBannerAd();
     EXPECT_EQ(g.calls("show", AdKind::Interstitial), expected);
     EXPECT_EQ(g.calls("create", AdKind::Banner), 2 * expected);
-    g.app.runFor(kShow + kLoad);
+    g.app.engine().runFor(kShow + kLoad);
 
     g.ads().ShowRewardedAd();
-    g.app.runFor(kShow);
+    g.app.engine().runFor(kShow);
     EXPECT_EQ(g.prefs().getInt("CC"), c.showRewardedAd ? 150 : 0);
-    g.app.runFor(kLoad);
+    g.app.engine().runFor(kLoad);
 
     int rewards = 0;
     g.ads().ShowRewarded([&rewards] { ++rewards; });
-    g.app.runFor(kShow);
+    g.app.engine().runFor(kShow);
     EXPECT_EQ(rewards, 1) << "a video the player asks for is always on offer";
   }
 }
@@ -196,37 +196,37 @@ TEST(AdController, TheGateKeepsBannersAndInterstitialsAwayButLeavesAskedForVideo
 
 TEST(AdController, AnInterstitialMissingIsLoadedAndShownOnTheNextCall) {
   Game g([](velmora::App& a) { a.sandboxes().ads().setFill(AdKind::Interstitial, velmora::AdFill::Off); });
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   g.sdk().setFill(AdKind::Interstitial, velmora::AdFill::On);
 
   g.ads().ShowInterstitialAd();
   EXPECT_EQ(g.calls("show", AdKind::Interstitial), 0u);
   EXPECT_EQ(g.logged("loadinter", "error"), 1u);
   EXPECT_EQ(g.calls("load", AdKind::Interstitial), 2u);
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   g.ads().ShowInterstitialAd();
   EXPECT_EQ(g.calls("show", AdKind::Interstitial), 1u);
 }
 
 TEST(AdController, InterstitialAndRewardedReloadAfterTheyClose) {
   Game g;
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   g.ads().ShowInterstitialAd();
-  g.app.runFor(kShow);
+  g.app.engine().runFor(kShow);
   EXPECT_EQ(g.calls("load", AdKind::Interstitial), 2u);
   EXPECT_EQ(g.calls("destroy", AdKind::Interstitial), 1u) << "the shown interstitial goes before its replacement";
 
   g.ads().ShowRewarded([] {});
-  g.app.runFor(kShow);
+  g.app.engine().runFor(kShow);
   EXPECT_EQ(g.calls("load", AdKind::Rewarded), 2u);
   EXPECT_EQ(g.calls("destroy", AdKind::Rewarded), 0u);
 
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   g.ads().ShowInterstitialAd();
   int rewards = 0;
-  g.app.runFor(kShow);
+  g.app.engine().runFor(kShow);
   g.ads().ShowRewarded([&rewards] { ++rewards; });
-  g.app.runFor(kShow);
+  g.app.engine().runFor(kShow);
   EXPECT_EQ(g.calls("show", AdKind::Interstitial), 2u);
   EXPECT_EQ(rewards, 1);
 }
@@ -250,39 +250,39 @@ TEST(AdController, ARewardedVideoPaysExactlyOnceWhicheverWayTheSdkOrdersItsClose
     Game g;
     g.sdk().setRewardOrder(c.order);
     g.sdk().setRewardOutcome(c.outcome);
-    g.app.runFor(kLoad);
+    g.app.engine().runFor(kLoad);
     int rewards = 0;
     g.ads().ShowRewarded([&rewards] { ++rewards; });
     g.ads().ShowRewarded([&rewards] { ++rewards; });  // a second tap on the same video
-    g.app.runFor(kShow + 3 * kLoad);
+    g.app.engine().runFor(kShow + 3 * kLoad);
     EXPECT_EQ(rewards, c.rewards);
     EXPECT_EQ(g.logged("Rewarded ad failed to show with error: The ad has already been shown."), 1u);
 
     g.ads().ShowRewarded([&rewards] { ++rewards; });
-    g.app.runFor(kShow + kLoad);
+    g.app.engine().runFor(kShow + kLoad);
     EXPECT_EQ(rewards, 2 * c.rewards) << "the reloaded video pays on its own";
   }
 }
 
 TEST(AdController, ShowRewardedAdAdds150ToCCPerReward) {
   Game g;
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   for (int i = 0; i < 2; ++i) {
     g.ads().ShowRewardedAd();
-    g.app.runFor(kShow + kLoad);
+    g.app.engine().runFor(kShow + kLoad);
   }
   EXPECT_EQ(g.prefs().getInt("CC"), 300);
   EXPECT_EQ(g.logged("Rewarded ad granted a reward: 1"), 2u);
 
   g.sdk().setRewardOutcome(velmora::RewardOutcome::Skip);
   g.ads().ShowRewardedAd();
-  g.app.runFor(kShow + kLoad);
+  g.app.engine().runFor(kShow + kLoad);
   EXPECT_EQ(g.prefs().getInt("CC"), 300);
 }
 
 TEST(AdController, ARewardedVideoNotLoadedIsAskedFor) {
   Game g([](velmora::App& a) { a.sandboxes().ads().setFill(AdKind::Rewarded, velmora::AdFill::Off); });
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   int rewards = 0;
   g.ads().ShowRewarded([&rewards] { ++rewards; });
   g.ads().ShowRewardedAd();
@@ -302,16 +302,16 @@ TEST(AdController, RewardedInterstitialShowsOnlyALoadedAdAndAsksForTheNextOneAft
   EXPECT_EQ(g.calls("load", AdKind::RewardedInterstitial), 0u);
 
   g.ads().RequestAndLoadRewardedInterstitialAd();
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   g.ads().ShowRewardedInterstitialAd(note);
   EXPECT_EQ(g.calls("load", AdKind::RewardedInterstitial), 2u);
-  g.app.runFor(kShow);
+  g.app.engine().runFor(kShow);
   EXPECT_EQ(amounts, std::vector<double>{1.0});
   EXPECT_EQ(g.logged("Rewarded interstitial granted a reward: 1"), 1u);
 
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   g.ads().ShowRewardedInterstitialAd();
-  g.app.runFor(kShow);
+  g.app.engine().runFor(kShow);
   EXPECT_EQ(g.logged("Rewarded interstitial granded a reward: 1"), 1u);
   EXPECT_EQ(g.calls("load", AdKind::RewardedInterstitial), 2u) << "the plain show asks for no next one";
 }
@@ -327,12 +327,12 @@ TEST(AdController, AnAppOpenAdExpiresFourHoursAfterItLoaded) {
   for (const Case& c : {Case{0min, true}, Case{239min, true}, Case{240min, false}}) {
     SCOPED_TRACE(c.later.count());
     Game g;
-    g.app.runFor(kLoad);
+    g.app.engine().runFor(kLoad);
     g.app.sandboxes().device().advanceClock(c.later);
     EXPECT_EQ(g.ads().IsAppOpenAdAvailable(), c.shown);
     g.ads().ShowAppOpenAd();
     EXPECT_EQ(g.calls("show", AdKind::AppOpen), c.shown ? 1u : 0u);
-    g.app.runFor(kShow + kLoad);
+    g.app.engine().runFor(kShow + kLoad);
     EXPECT_FALSE(g.ads().IsAppOpenAdAvailable());
     EXPECT_EQ(g.calls("load", AdKind::AppOpen), 1u) << "asked for once, at start";
   }
@@ -341,13 +341,13 @@ TEST(AdController, AnAppOpenAdExpiresFourHoursAfterItLoaded) {
 TEST(AdController, TheRectangleIsHiddenAsSoonAsItLoads) {
   Game g([](velmora::App& a) { a.prefs().setInt("noads", 1); });
   g.ads().RequestRect_BannerAd();
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   EXPECT_EQ(g.logged("Banner ad loaded."), 1u);
   EXPECT_FALSE(g.sdk().bannerVisible(AdKind::Rect));
   EXPECT_EQ(g.events("impression", AdKind::Rect), 0u) << "never seen, so no impression";
   g.ads().Show_Rect_BannerAd();
   EXPECT_TRUE(g.sdk().bannerVisible(AdKind::Rect));
-  g.app.step();
+  g.app.engine().step();
   EXPECT_EQ(g.events("impression", AdKind::Rect), 1u);
   g.ads().Hide_Rect_BannerAd();
   EXPECT_FALSE(g.sdk().bannerVisible(AdKind::Rect));
@@ -358,7 +358,7 @@ TEST(AdController, BannersAreRequestedOncePerSideAtTheirAnchors) {
   g.ads().Right_ShowBannerAd();
   EXPECT_EQ(g.logged("loadbanner", "error"), 1u);
   EXPECT_EQ(g.logged("Request_Banner", "error"), 1u);
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   EXPECT_TRUE(g.sdk().bannerVisible(AdKind::Banner));
   g.ads().Right_HideBanner();
   EXPECT_FALSE(g.sdk().bannerVisible(AdKind::Banner));
@@ -369,12 +369,12 @@ TEST(AdController, BannersAreRequestedOncePerSideAtTheirAnchors) {
   g.ads().Left_ShowBannerAd();
   g.ads().Left_Request_Banners();
   EXPECT_EQ(g.logged("Left_Request_Banner1", "error"), 1u);
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   g.ads().Left_ShowBannerAd();
   EXPECT_EQ(g.logged("bannerView", "error"), 1u);
 
   std::vector<std::string> created;
-  for (const auto& e : g.app.trace().eventsOf("ads"))
+  for (const auto& e : g.app.engine().trace().eventsOf("ads"))
     if (e.contains("call") && e["call"] == "create")
       created.push_back(e["unit"].get<std::string>() + " " + e["detail"].get<std::string>());
   EXPECT_EQ(created, (std::vector<std::string>{"unit-right 320x50 topRight", "unit-left 320x50 topLeft"}));
@@ -427,29 +427,29 @@ TEST(AdController, FullScreenHandlersWriteTheirLines) {
     g.ads().OnAdOpeningEvent.subscribe(&g.ads(), [&opening] { ++opening; });
     g.ads().OnAdClosedEvent.subscribe(&g.ads(), [&closed] { ++closed; });
     k.request(g.ads());
-    g.app.runFor(kLoad);
+    g.app.engine().runFor(kLoad);
     EXPECT_EQ(g.logged(k.loaded), 1u);
     ASSERT_TRUE(g.sdk().raisePaid(k.kind, {"USD", 1234}));
-    g.app.step();
+    g.app.engine().step();
     EXPECT_EQ(g.logged(k.paid + " (currency: USD, value: 1234"), 1u);
 
     // Another ad on screen makes this one fail to show; a rewarded ad fails its second show.
     g.ads().ShowRewarded([] {});
     k.show(g.ads());
-    g.app.step();
+    g.app.engine().step();
     EXPECT_EQ(g.logged(k.showFailedWith + g.lastEventDetail("showFailed")), 1u);
-    g.app.runFor(kShow + kLoad);
+    g.app.engine().runFor(kShow + kLoad);
 
     // The blocking video wrote the rewarded lines once already.
     const size_t own = k.kind == AdKind::Rewarded ? 2 : 1;
     k.show(g.ads());
-    g.app.step();
+    g.app.engine().step();
     EXPECT_EQ(g.logged(k.opening), own);
     EXPECT_EQ(g.logged(k.impression), own);
     ASSERT_TRUE(g.sdk().clickAd(k.kind));
-    g.app.step();
+    g.app.engine().step();
     EXPECT_EQ(g.logged(k.click), 1u);
-    g.app.runFor(kShow);
+    g.app.engine().runFor(kShow);
     EXPECT_EQ(g.logged(k.closed), own);
     EXPECT_EQ(opening, 2);
     EXPECT_EQ(closed, 2);
@@ -467,7 +467,7 @@ TEST(AdController, FailedLoadsWriteTheirLines) {
       a.sandboxes().ads().setNoFillMessage("Nothing to show");
     });
     for (const KindLines& k : fullScreenKinds()) k.request(g.ads());
-    g.app.runFor(kLoad);
+    g.app.engine().runFor(kLoad);
     for (const KindLines& k : fullScreenKinds()) {
       SCOPED_TRACE(std::string(velmora::adKindName(k.kind)));
       EXPECT_EQ(g.logged(f.withError ? k.loadFailedWith + "Nothing to show" : k.loadFailed), 1u);
@@ -484,23 +484,23 @@ TEST(AdController, BannerHandlersWriteTheirLinesAndTellTheScene) {
   g.ads().OnAdClosedEvent.subscribe(&g.ads(), [&closed] { ++closed; });
 
   g.ads().Right_ShowBannerAd();
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   EXPECT_EQ(g.logged("Requesting Banner ad."), 1u);
   EXPECT_EQ(g.logged("Banner ad loaded."), 1u);
   EXPECT_EQ(g.logged("Banner ad recorded an impression."), 1u);
   ASSERT_TRUE(g.sdk().raisePaid(AdKind::Banner, {"EUR", 7}));
   ASSERT_TRUE(g.sdk().clickAd(AdKind::Banner));
-  g.app.step();
+  g.app.engine().step();
   EXPECT_EQ(g.logged("Banner ad received a paid event. (currency: EUR, value: 7"), 1u);
   EXPECT_EQ(g.logged("Banner ad recorded a click."), 1u);
   EXPECT_EQ(g.logged("Banner ad opening."), 1u);
-  g.app.runFor(kShow);
+  g.app.engine().runFor(kShow);
   EXPECT_EQ(g.logged("Banner ad closed."), 1u);
   EXPECT_EQ(g.calls("create", AdKind::Banner), 1u) << "the side's view still exists";
 
   g.sdk().setFill(AdKind::Banner, velmora::AdFill::Off);
   g.ads().Left_RequestBannerAd();
-  g.app.runFor(kLoad);
+  g.app.engine().runFor(kLoad);
   EXPECT_EQ(g.logged("Banner ad failed to load with error: No fill"), 1u);
   EXPECT_EQ((std::vector<int>{loaded, failed, opening, closed}), (std::vector<int>{1, 1, 1, 1}));
 }
@@ -508,10 +508,10 @@ TEST(AdController, BannerHandlersWriteTheirLinesAndTellTheScene) {
 TEST(AdController, InspectorAndAppStateLines) {
   Game g;
   g.ads().OpenAdInspector();
-  g.app.step();
+  g.app.engine().step();
   g.sdk().setInspectorError("No inspector here");
   g.ads().OpenAdInspector();
-  g.app.step();
+  g.app.engine().step();
   EXPECT_EQ(g.logged("Opening Ad inspector."), 2u);
   EXPECT_EQ(g.logged("Ad inspector opened successfully."), 1u);
   EXPECT_EQ(g.logged("Ad inspector failed to open with error: No inspector here"), 1u);

@@ -50,10 +50,10 @@ struct Shop {
   explicit Shop(const std::function<void(velmora::App&)>& beforeStart = {}, const fs::path& prefsPath = {},
                 bool withKey = true, int firstOrderNumber = 0)
       : app(shopConfig(prefsPath, withKey, firstOrderNumber)) {
-    app.trace().keepInMemory(true);
+    app.engine().trace().keepInMemory(true);
     if (beforeStart) beforeStart(app);
-    buildPurchaseManager(app);
-    app.runFor(kAnswer);
+    buildPurchaseManager(app.engine());
+    app.engine().runFor(kAnswer);
   }
 
   velmora::SandboxBillingPlugin& billing() { return app.sandboxes().billing(); }
@@ -61,19 +61,19 @@ struct Shop {
   int coins() { return prefs().getInt(GameEnums::totalCoinsNSR); }
   void buy(const std::string& id) {
     app.services().billing.purchase(id);
-    app.runFor(kAnswer);
+    app.engine().runFor(kAnswer);
   }
   // Past the inventory query and the consumptions it asks for.
-  void untilInventoryDone() { app.runFor(kInventoryDone); }
+  void untilInventoryDone() { app.engine().runFor(kInventoryDone); }
   size_t logged(std::string_view text) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("log"))
+    for (const auto& e : app.engine().trace().eventsOf("log"))
       if (e["text"] == text) ++n;
     return n;
   }
   size_t billingCalls(std::string_view call) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("billing"))
+    for (const auto& e : app.engine().trace().eventsOf("billing"))
       if (e.contains("call") && e["call"] == call) ++n;
     return n;
   }
@@ -128,9 +128,9 @@ TEST(InAppPurchaseManager, TheInventoryQueryStoresEachPriceUnderItsProductId) {
   EXPECT_EQ(shop.prefs().getStringArray(Skus::pricesArrayKey), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(shop.logged("billingSupportedEvent"), 1u);
   for (const auto& [id, price] : prices()) EXPECT_FALSE(shop.prefs().hasKey(id));
-  shop.app.runFor(4.5);
+  shop.app.engine().runFor(4.5);
   EXPECT_EQ(shop.billingCalls("queryInventory"), 0u);
-  shop.app.runFor(0.6);
+  shop.app.engine().runFor(0.6);
   EXPECT_EQ(shop.billingCalls("queryInventory"), 1u);
   auto* manager = Skus::instance.get();
   ASSERT_NE(manager, nullptr);
@@ -143,7 +143,7 @@ TEST(InAppPurchaseManager, AProductOutsideTheTableIsConsumedAndGrantsNothing) {
   const std::string stray = "com.orvane.herdrush.goldhorseshoe";
   Shop shop([&](velmora::App& app) { app.sandboxes().billing().setProduct({stray, "$0.49", "Gold horseshoe"}); });
   shop.buy(stray);
-  shop.app.runFor(3 * kAnswer);
+  shop.app.engine().runFor(3 * kAnswer);
   EXPECT_FALSE(shop.billing().owns(stray));
   EXPECT_EQ(shop.logged("consumePurchaseFailedEvent: Item not owned: " + stray + "."), 1u)
       << "its consumption asks once more, which the store refuses";
@@ -159,7 +159,7 @@ TEST(InAppPurchaseManager, AFailedPurchaseQueriesTheInventoryAndPaysOutWhatWasLe
   shop.buy(Skus::allSkus[2]);
   EXPECT_EQ(shop.logged("purchaseFailedEvent: User canceled., response: 1"), 1u);
   EXPECT_EQ(shop.billingCalls("queryInventory"), 1u);
-  shop.app.runFor(2 * kAnswer);
+  shop.app.engine().runFor(2 * kAnswer);
   EXPECT_FALSE(shop.billing().owns(Skus::allSkus[3]));
   EXPECT_EQ(shop.coins(), 400000);
   shop.untilInventoryDone();
@@ -216,12 +216,12 @@ TEST(InAppPurchaseManager, ANewPurchaseAfterARestartIsGrantedLikeAnyOther) {
 }
 
 TEST(InAppPurchaseManager, ASecondManagerStandsDownAndADestroyedOneIsNeverCalledBack) {
-  Shop shop([](velmora::App& app) { buildPurchaseManager(app); });
+  Shop shop([](velmora::App& app) { buildPurchaseManager(app.engine()); });
   shop.buy(Skus::allSkus[1]);
   EXPECT_EQ(shop.coins(), 100000);
 
-  shop.app.destroy(Skus::instance->sceneObject());
-  shop.app.step();
+  shop.app.engine().destroy(Skus::instance->sceneObject());
+  shop.app.engine().step();
   shop.buy(Skus::allSkus[2]);
   EXPECT_EQ(shop.coins(), 100000);
 }

@@ -1,5 +1,5 @@
 #include "platform/app/App.h"
-#include "platform/engine/AudioSource.h"
+#include "platform/engine/present/AudioSource.h"
 #include "run/BGSoundManager.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +9,18 @@ namespace {
 struct ClickPlayers : ::testing::Test {
   velmora::App app;
   ClickPlayers() {
-    app.trace().keepInMemory(true);
-    app.scenes().registerScene("A", [this](velmora::Engine&) { player("clickA"); });
-    app.scenes().registerScene("B", [this](velmora::Engine&) { player("clickB"); });
+    app.engine().trace().keepInMemory(true);
+    app.engine().scenes().registerScene("A", [this](velmora::Engine&) { player("clickA"); });
+    app.engine().scenes().registerScene("B", [this](velmora::Engine&) { player("clickB"); });
   }
   void player(const char* clip) {
-    velmora::SceneObject& o = app.createObject("BGSoundManager");
+    velmora::SceneObject& o = app.engine().createObject("BGSoundManager");
     o.addComponent<velmora::AudioSource>();
-    o.addComponent<BGSoundManager>().SoundClips = {app.resources().clip("play"), app.resources().clip(clip)};
+    o.addComponent<BGSoundManager>().SoundClips = {app.engine().resources().clip("play"), app.engine().resources().clip(clip)};
   }
   void load(const char* scene) {
-    app.scenes().loadScene(scene);
-    app.runFrames(2);
+    app.engine().scenes().loadScene(scene);
+    app.engine().runFrames(2);
   }
 };
 
@@ -33,11 +33,11 @@ TEST_F(ClickPlayers, TheFirstPlayerStaysForTheWholeGame) {
   load("A");
   EXPECT_EQ(BGSoundManager::instance.get(), first);
   int players = 0;
-  for (const auto& o : app.objects())
+  for (const auto& o : app.engine().objects())
     if (o->name() == "BGSoundManager" && !o->markedForDestroy()) ++players;
   EXPECT_EQ(players, 1);
   BGSoundManager::instance->PlaySound(1);
-  const auto played = app.trace().eventsOf("sound");
+  const auto played = app.engine().trace().eventsOf("sound");
   ASSERT_FALSE(played.empty());
   EXPECT_EQ(played.back()["clip"], "clickA");
 }
@@ -48,16 +48,16 @@ TEST_F(ClickPlayers, EachClickCutsThePreviousOneShort) {
   clicks.PlaySound(0);
   clicks.PlaySound(1);
   std::vector<std::string> modes;
-  for (const auto& e : app.trace().eventsOf("sound")) modes.push_back(e["clip"].get<std::string>() + ":" + e["mode"].get<std::string>());
+  for (const auto& e : app.engine().trace().eventsOf("sound")) modes.push_back(e["clip"].get<std::string>() + ":" + e["mode"].get<std::string>());
   EXPECT_EQ(modes, (std::vector<std::string>{"play:play", "play:stop", "clickA:play"}));
-  EXPECT_EQ(clicks.Source->clip, app.resources().clip("clickA"));
+  EXPECT_EQ(clicks.Source->clip, app.engine().resources().clip("clickA"));
 }
 
 TEST_F(ClickPlayers, ASoundNumberOutsideTheListPlaysNothing) {
   load("A");
   BGSoundManager::instance->PlaySound(2);
   BGSoundManager::instance->PlaySound(-1);
-  EXPECT_EQ(app.trace().count("sound"), 0u);
+  EXPECT_EQ(app.engine().trace().count("sound"), 0u);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ namespace {
 
 struct FollowCamera : ::testing::Test {
   velmora::App app;
-  velmora::SceneObject& target = app.createObject("target");
-  CameraFollow& camera = app.createObject("camera").addComponent<CameraFollow>();
+  velmora::SceneObject& target = app.engine().createObject("target");
+  CameraFollow& camera = app.engine().createObject("camera").addComponent<CameraFollow>();
   FollowCamera() { camera.target = &target.transform(); }
 };
 
@@ -16,7 +16,7 @@ TEST_F(FollowCamera, RegistersItselfOnCreation) { EXPECT_EQ(CameraFollow::instac
 
 TEST_F(FollowCamera, StaysBehindATargetOnTheTrackAtItsHeight) {
   target.transform().setPosition({4, 1, 50});
-  app.runFor(3);
+  app.engine().runFor(3);
   const velmora::Vec3 p = camera.transform().position();
   EXPECT_NEAR(p.x, 4, 0.01f);
   EXPECT_NEAR(p.y, 1 + 2.5f, 0.01f);
@@ -26,7 +26,7 @@ TEST_F(FollowCamera, StaysBehindATargetOnTheTrackAtItsHeight) {
 
 TEST_F(FollowCamera, BeforeTheTrackItWaitsAtTheStart) {
   target.transform().setPosition({4, 1, -20});
-  app.runFor(3);
+  app.engine().runFor(3);
   const velmora::Vec3 p = camera.transform().position();
   EXPECT_NEAR(p.x, 0, 0.01f);
   EXPECT_NEAR(p.y, 2.5f, 0.01f);
@@ -35,14 +35,14 @@ TEST_F(FollowCamera, BeforeTheTrackItWaitsAtTheStart) {
 
 TEST_F(FollowCamera, AShakeJittersForAFifthOfASecondAndReturns) {
   target.transform().setPosition({0, 0, 10});
-  app.runFor(2);
+  app.engine().runFor(2);
   const velmora::Vec3 rest = camera.transform().position();
   camera.ActiveShake();
   EXPECT_TRUE(camera.shake);
-  app.runFrames(3);
+  app.engine().runFrames(3);
   EXPECT_NE(camera.transform().position().x, rest.x);
   EXPECT_LT(std::abs(camera.transform().position().x - rest.x), 0.2f);
-  app.runFor(0.3);
+  app.engine().runFor(0.3);
   EXPECT_FALSE(camera.shake);
   EXPECT_EQ(camera.transform().position(), camera.posCamera);
 }

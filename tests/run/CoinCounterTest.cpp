@@ -2,10 +2,10 @@
 
 #include "core/GameEnums.h"
 #include "monetisation/GoogleAdMobController_Single.h"
-#include "platform/engine/AllocationCounter.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GuiText.h"
-#include "platform/engine/Trace.h"
+#include "support/AllocationCounter.h"
+#include "platform/engine/present/Camera.h"
+#include "platform/engine/present/GuiText.h"
+#include "platform/engine/base/Trace.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/SandboxAdsSdk.h"
 #include "platform/services/ServiceSandboxes.h"
@@ -30,8 +30,8 @@ struct DisplayParts {
 };
 
 DisplayParts coinDisplay(velmora::App& app) {
-  auto& text = app.createObject("coinsTxt").addComponent<GuiText>();
-  auto& counter = app.createObject("PlayAreaGUI").addComponent<Gui_PlayArea>();
+  auto& text = app.engine().createObject("coinsTxt").addComponent<GuiText>();
+  auto& counter = app.engine().createObject("PlayAreaGUI").addComponent<Gui_PlayArea>();
   counter.coinsTxt = &text;
   return {&counter, &text};
 }
@@ -48,7 +48,7 @@ TEST(CoinDisplay, SizesItsTextFromTheScreenWidthAndBecomesTheLiveCounterOnItsFir
     velmora::App app{config};
     const DisplayParts display = coinDisplay(app);
     EXPECT_FALSE(Gui_PlayArea::gui);
-    app.step();
+    app.engine().step();
     EXPECT_EQ(display.text->fontSize, c.fontSize);
     EXPECT_EQ(Gui_PlayArea::mee.get(), display.counter);
     EXPECT_EQ(Gui_PlayArea::gui.get(), display.counter);
@@ -58,24 +58,24 @@ TEST(CoinDisplay, SizesItsTextFromTheScreenWidthAndBecomesTheLiveCounterOnItsFir
 TEST(CoinDisplay, ShowsEveryCoinCollectedSinceTheSceneOpened) {
   velmora::App app;
   const DisplayParts display = coinDisplay(app);
-  app.step();
+  app.engine().step();
   EXPECT_EQ(display.text->text(), "Coins : 0");
   for (int coin = 1; coin <= 12; ++coin) {
     ++Gui_PlayArea::gui->Coins;
-    app.runFrames(3);
+    app.engine().runFrames(3);
   }
   EXPECT_EQ(display.text->text(), "Coins : 12");
   Gui_PlayArea::gui->Coins = 2147483647;
-  app.step();
+  app.engine().step();
   EXPECT_EQ(display.text->text(), "Coins : 2147483647");
 }
 
 TEST(CoinDisplay, WithoutATextElementOnlyCounts) {
   velmora::App app;
-  auto& counter = app.createObject("PlayAreaGUI").addComponent<Gui_PlayArea>();
-  app.runFrames(2);
+  auto& counter = app.engine().createObject("PlayAreaGUI").addComponent<Gui_PlayArea>();
+  app.engine().runFrames(2);
   counter.Coins += 3;
-  app.step();
+  app.engine().step();
   EXPECT_EQ(counter.Coins, 3);
 }
 
@@ -104,12 +104,12 @@ TEST_F(CoinFrames, ASteadyFrameOfCoinsMagnetAndCounterAllocatesNothing) {
   PlyerMStright::magnetEnabled = true;
   // Eight digits: past what a string keeps without the heap.
   display.counter->Coins = 12345678;
-  app.runFor(3);
+  app.engine().runFor(3);
 
   velmora::testing::AllocationCounter allocations;
   for (int frame = 0; frame < 120; ++frame) {
     ++display.counter->Coins;
-    app.step();
+    app.engine().step();
   }
   EXPECT_EQ(allocations.count(), 0u);
   EXPECT_EQ(display.text->text(), "Coins : 12345798");
@@ -134,20 +134,20 @@ class CoinVideoButton : public TrackPieces {
     return b.addComponent<TapCount>();
   }
   void tap() {
-    app.input().script().tap({app.screen().width() / 2.0f, app.screen().height() / 2.0f});
-    app.step();
+    app.engine().input().script().tap({app.engine().screen().width() / 2.0f, app.engine().screen().height() / 2.0f});
+    app.engine().step();
   }
 };
 
 TEST_F(CoinVideoButton, ATapWithoutTheAdControllerDoesNothing) {
-  app.trace().keepInMemory(true);
+  app.engine().trace().keepInMemory(true);
   TapCount& taps = button();
-  app.step();
+  app.engine().step();
   tap();
-  app.runFor(3);
+  app.engine().runFor(3);
   ASSERT_EQ(taps.taps, 1);
   EXPECT_FALSE(app.prefs().hasKey(GameEnums::totalCoinsNSR));
-  EXPECT_EQ(app.trace().count("ads"), 0u);
+  EXPECT_EQ(app.engine().trace().count("ads"), 0u);
 }
 
 struct RewardCase {
@@ -171,10 +171,10 @@ TEST_P(CoinVideoReward, AWatchedVideoAdds1000ToTheStoredBalance) {
   auto& ads = object("AdMobController", {0, 0, 0}).addComponent<GoogleAdMobController_Single>();
   ads._rewarded_VideoAd_ID = "rewarded-test-unit";
   TapCount& taps = button();
-  app.runFor(2);  // the rewarded video has loaded
+  app.engine().runFor(2);  // the rewarded video has loaded
 
   tap();
-  app.runFor(3);
+  app.engine().runFor(3);
   ASSERT_EQ(taps.taps, 1);
   EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), k.after);
 }

@@ -1,6 +1,6 @@
 #include "TrackPiecesFixture.h"
 
-#include "platform/engine/Random.h"
+#include "platform/engine/base/Random.h"
 #include "run/CoinCheck.h"
 #include "run/coinsVisibleCheck.h"
 #include "run/cointRotation.h"
@@ -23,7 +23,7 @@ class Coins : public TrackPieces {
     return set;
   }
   cointRotation& coin(SceneObject& set, Vec3 local) {
-    SceneObject& c = app.createObject("Coin", &set.transform());
+    SceneObject& c = app.engine().createObject("Coin", &set.transform());
     c.setTag("Coin");
     c.transform().setLocalPosition(local);
     c.addComponent<velmora::SphereCollider>(0.5f).setIsTrigger(true);
@@ -32,7 +32,7 @@ class Coins : public TrackPieces {
 };
 
 // Runs past the 2 s after which a coin takes the chase camera's target as its magnet.
-void waitForMagnetTarget(velmora::App& app) { app.runFor(2.1); }
+void waitForMagnetTarget(velmora::App& app) { app.engine().runFor(2.1); }
 
 struct SpinCase {
   float timeScale;
@@ -45,9 +45,9 @@ TEST_P(CoinSpin, TurnsByItsOwnStepEveryFrameWhateverTheFrameTime) {
   SceneObject& set = coinSet({0, 0, 100});
   set.transform().setEulerAngles({0, 90, 0});  // the coin's own x is not the world's
   cointRotation& c = coin(set, {0, 1, 0});
-  app.time().setTimeScale(GetParam().timeScale);
+  app.engine().time().setTimeScale(GetParam().timeScale);
   const int frames = 30;
-  app.runFrames(frames);
+  app.engine().runFrames(frames);
   const velmora::Quat expected =
       glm::angleAxis(glm::radians(c.rotVal * static_cast<float>(frames)), velmora::Vec3{1, 0, 0});
   EXPECT_NEAR(std::abs(glm::dot(c.transform().localRotation(), expected)), 1.0f, 1e-5f);
@@ -82,19 +82,19 @@ TEST(CoinMagnetTarget, IsTheChaseCameraTargetTwoSecondsAfterStartOnlyWhileTheCam
                         Case{"no camera", false, false, false}}) {
     SCOPED_TRACE(k.label);
     velmora::App fresh;
-    SceneObject& rider = fresh.createObject("QZ");
+    SceneObject& rider = fresh.engine().createObject("QZ");
     if (k.camera) {
-      SceneObject& holder = fresh.createObject("Main Camera");
+      SceneObject& holder = fresh.engine().createObject("Main Camera");
       holder.setActive(false);  // only its enabled flag and target matter here
       auto& camera = holder.addComponent<SmoothFollowCs>();
       camera.setEnabled(k.enabled);
       camera.target = &rider.transform();
       SmoothFollowCs::mee = &camera;
     }
-    auto& c = fresh.createObject("Coin").addComponent<cointRotation>();
-    fresh.runFor(1.9);
+    auto& c = fresh.engine().createObject("Coin").addComponent<cointRotation>();
+    fresh.engine().runFor(1.9);
     EXPECT_FALSE(c.player);
-    fresh.runFor(0.2);
+    fresh.engine().runFor(0.2);
     EXPECT_EQ(c.player.get(), k.expectTarget ? &rider.transform() : nullptr);
   }
 }
@@ -117,11 +117,11 @@ TEST_P(MagnetPull, PullsCoinsNearerThanThirtyAndTheIconFollowsTheRunnerEitherWay
   ASSERT_EQ(c.player.get(), &player.transform());
 
   PlyerMStright::magnetEnabled = true;
-  app.step();
+  app.engine().step();
   expectNear(icon.transform().position(), {0, 6, 0});
   const Vec3 afterOneFrame = c.transform().position();
   player.transform().setPosition({-3, 0, -60});
-  app.step();
+  app.engine().step();
   expectNear(icon.transform().position(), {-3, 6, -60});
   const Vec3 start{0, 0, GetParam().distance};
   if (GetParam().pulled) {
@@ -143,7 +143,7 @@ TEST_F(Coins, WithoutAMagnetNothingIsPulledAndTheIconStaysPut) {
   chaseCamera(&player.transform(), &icon);
   cointRotation& c = coin(coinSet({0, 0, 0}), {0, 0, 10});
   waitForMagnetTarget(app);
-  app.runFrames(10);
+  app.engine().runFrames(10);
   expectNear(c.transform().position(), {0, 0, 10});
   expectNear(icon.transform().position(), {0, 0, 0});
 }
@@ -159,15 +159,15 @@ TEST_F(Coins, APulledCoinStaysWhereItStoppedUntilTheRunnerTouchesIt) {
   waitForMagnetTarget(app);
 
   PlyerMStright::magnetEnabled = true;
-  app.runFrames(20);
+  app.engine().runFrames(20);
   expectNear(c.transform().position(), {0, -2, 90});  // under the runner, short of its sphere
   PlyerMStright::magnetEnabled = false;
-  app.runFrames(10);
+  app.engine().runFrames(10);
   expectNear(c.transform().position(), {0, -2, 90});
 
   c.sceneObject().setActive(false);
   player.transform().setPosition({0, 1, 251});
-  for (int i = 0; i < 60 && !c.sceneObject().activeSelf(); ++i) app.step();
+  for (int i = 0; i < 60 && !c.sceneObject().activeSelf(); ++i) app.engine().step();
   ASSERT_TRUE(c.sceneObject().activeSelf());
   expectNear(c.transform().localPosition(), {0, -2, -10});
 
@@ -178,35 +178,35 @@ TEST_F(Coins, APulledCoinStaysWhereItStoppedUntilTheRunnerTouchesIt) {
 
 TEST_F(Coins, ASetBringsItsCoinsBackOnTheFirstWinningDrawOnceTheRunnerIsMoreThan150Beyond) {
   SceneObject& set = coinSet({0, 0, 100});
-  SceneObject& first = app.createObject("Coin", &set.transform());
-  SceneObject& second = app.createObject("Coin", &set.transform());
+  SceneObject& first = app.engine().createObject("Coin", &set.transform());
+  SceneObject& second = app.engine().createObject("Coin", &set.transform());
   first.setActive(false);
   second.setActive(false);
   SceneObject& player = runner({0, 1, 250});  // exactly 150 beyond
   trackLoop(player.transform());
 
-  app.runFrames(30);
+  app.engine().runFrames(30);
   EXPECT_FALSE(first.activeSelf());
   EXPECT_EQ(set.getComponent<coinsVisibleCheck>()->coinSet.get(), &set);
-  velmora::Random expected(app.config().seed);
-  EXPECT_EQ(app.random().nextU32(), expected.nextU32()) << "no draw while the runner is not far enough";
+  velmora::Random expected(app.engine().config().seed);
+  EXPECT_EQ(app.engine().random().nextU32(), expected.nextU32()) << "no draw while the runner is not far enough";
 
   player.transform().setPosition({0, 1, 250.5f});
   int winning = 1;
   while (expected.range(0, 2) != 1) ++winning;
-  app.runFrames(winning - 1);
+  app.engine().runFrames(winning - 1);
   EXPECT_FALSE(first.activeSelf());
   EXPECT_FALSE(second.activeSelf());
-  app.step();
+  app.engine().step();
   EXPECT_TRUE(first.activeSelf());
   EXPECT_TRUE(second.activeSelf());
 }
 
 TEST_F(Coins, ASetWithoutARunnerLeavesItsCoinsAlone) {
   SceneObject& set = coinSet({0, 0, -1000});
-  SceneObject& c = app.createObject("Coin", &set.transform());
+  SceneObject& c = app.engine().createObject("Coin", &set.transform());
   c.setActive(false);
-  app.runFrames(30);
+  app.engine().runFrames(30);
   EXPECT_FALSE(c.activeSelf());
 }
 

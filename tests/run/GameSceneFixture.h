@@ -4,10 +4,10 @@
 #include "core/GameEnums.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/Animator.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/objects/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -45,7 +45,7 @@ class GameScene : public ::testing::Test {
   velmora::App app{runConfig()};
 
   void SetUp() override {
-    app.trace().keepInMemory(true);
+    app.engine().trace().keepInMemory(true);
     registerRunContent(app);
     app.prefs().setString(GameEnums::IsAppStart, "false");
   }
@@ -55,9 +55,9 @@ class GameScene : public ::testing::Test {
   // Loads "Game" and runs `frames` frames of it: the first sets the scene up and creates
   // the runner, the second is the runner's first.
   void load(int frames = 2) {
-    app.scenes().loadScene("Game");
-    app.step();  // the load takes effect at the end of a frame
-    app.runFrames(frames);
+    app.engine().scenes().loadScene("Game");
+    app.engine().step();  // the load takes effect at the end of a frame
+    app.engine().runFrames(frames);
   }
 
   PlyerMStright& runner() const { return *PlyerMStright::mee; }
@@ -77,7 +77,7 @@ class GameScene : public ::testing::Test {
 
   // A trigger volume across the runner's path, `ahead` units in front of it.
   velmora::SceneObject& volumeAhead(std::string_view tag, float ahead, Vec3 size = {8, 8, 4}) {
-    velmora::SceneObject& o = app.createObject(std::string(tag));
+    velmora::SceneObject& o = app.engine().createObject(std::string(tag));
     o.setTag(std::string(tag));
     const Vec3 at = model().position();
     o.transform().setPosition({at.x, at.y, at.z + ahead});
@@ -88,28 +88,28 @@ class GameScene : public ::testing::Test {
   // Frames until exactly `n` more physics steps have run.
   void runSteps(int n) {
     const auto target = app.physics().stats().steps + static_cast<std::uint64_t>(n);
-    while (app.physics().stats().steps < target) app.step();
+    while (app.physics().stats().steps < target) app.engine().step();
   }
 
   // A touch from `from` moving by `by`, released after the move.
   void swipe(Vec2 from, Vec2 by) {
-    velmora::ScriptedInput& in = app.input().script();
+    velmora::ScriptedInput& in = app.engine().input().script();
     in.press(from);
-    app.step();
+    app.engine().step();
     in.move(from + by);
-    app.step();
+    app.engine().step();
     in.release(from + by);
-    app.step();
+    app.engine().step();
   }
 
   // A finger down on a texture in one frame, up in the next; a tap is both in one frame.
   void press(const velmora::GuiTexture& t) {
-    app.input().script().press(t.screenRect().center());
-    app.step();
+    app.engine().input().script().press(t.screenRect().center());
+    app.engine().step();
   }
   void release(const velmora::GuiTexture& t) {
-    app.input().script().release(t.screenRect().center());
-    app.step();
+    app.engine().input().script().release(t.screenRect().center());
+    app.engine().step();
   }
   void click(const velmora::GuiTexture& t) {
     press(t);
@@ -120,10 +120,10 @@ class GameScene : public ::testing::Test {
   // board has come up, the frame after the death.
   void die() {
     velmora::SceneObject& hazard = volumeAhead("ObstacleNew", 20);
-    for (int i = 0; i < 120 && !runner().StopRun; ++i) app.step();
+    for (int i = 0; i < 120 && !runner().StopRun; ++i) app.engine().step();
     ASSERT_TRUE(runner().StopRun);
-    app.destroy(hazard);
-    app.step();
+    app.engine().destroy(hazard);
+    app.engine().step();
   }
 
   // The ad controller the launch scene leaves behind, with a rewarded video loaded.
@@ -131,7 +131,7 @@ class GameScene : public ::testing::Test {
   // after its show, with the reward just before or just after the close.
   static constexpr double kVideo = 1.2;
   GoogleAdMobController_Single& addAdController() {
-    auto& ads = app.createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
+    auto& ads = app.engine().createObject("GoogleAdMobController").addComponent<GoogleAdMobController_Single>();
     ads._rewarded_VideoAd_ID = "unit-rewarded";
     ads.interstitialAd_ID = "unit-interstitial";
     return ads;
@@ -140,19 +140,19 @@ class GameScene : public ::testing::Test {
 
   size_t logged(std::string_view text) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("log"))
+    for (const auto& e : app.engine().trace().eventsOf("log"))
       if (e.value("text", std::string()) == text) ++n;
     return n;
   }
   size_t adShows(std::string_view kind) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("ads"))
+    for (const auto& e : app.engine().trace().eventsOf("ads"))
       if (e.value("call", std::string()) == "show" && e.value("kind", std::string()) == kind) ++n;
     return n;
   }
   size_t sounds(std::string_view clip, std::string_view mode) {
     size_t n = 0;
-    for (const auto& e : app.trace().eventsOf("sound"))
+    for (const auto& e : app.engine().trace().eventsOf("sound"))
       if (e.value("clip", std::string()) == clip && e.value("mode", std::string()) == mode) ++n;
     return n;
   }

@@ -1,6 +1,6 @@
 #include "TrackPiecesFixture.h"
 
-#include "platform/engine/Random.h"
+#include "platform/engine/base/Random.h"
 #include "run/Booster.h"
 #include "run/MovingObstacle.h"
 #include "run/Obstacle.h"
@@ -23,22 +23,22 @@ TEST_F(Hazards, AnObstacleTheRunnerIsMoreThan100BeyondJumpsOntoARandomLane400To8
   trackLoop(player.transform());
   SceneObject& rock = object("rock", {0, 2, 50});
   auto& obstacle = rock.addComponent<Obstacle>();
-  app.runFor(0.9);
+  app.engine().runFor(0.9);
   EXPECT_FALSE(obstacle.player);
-  app.runFor(0.2);
+  app.engine().runFor(0.2);
   ASSERT_EQ(obstacle.player.get(), &player.transform());
 
   player.transform().setPosition({0, 1, 150});  // exactly 100 beyond
-  app.runFrames(5);
+  app.engine().runFrames(5);
   expectNear(rock.transform().position(), {0, 2, 50});
 
-  velmora::Random expected(app.config().seed);
+  velmora::Random expected(app.engine().config().seed);
   std::set<float> lanes;
   float nearest = 1e9f, farthest = -1e9f;
   for (int jump = 0; jump < 200; ++jump) {
     const float runnerZ = rock.transform().position().z + 100.5f;
     player.transform().setPosition({0, 1, runnerZ});
-    app.step();
+    app.engine().step();
     const int lane = expected.range(0, 3);
     const int ahead = expected.range(500, 1000);
     const Vec3 at = rock.transform().position();
@@ -59,7 +59,7 @@ TEST_F(Hazards, AnObstacleWithoutATrackLoopStaysWhereItIs) {
   runner({0, 1, 1000});
   SceneObject& rock = object("rock", {0, 2, 50});
   rock.addComponent<Obstacle>();
-  app.runFor(2);
+  app.engine().runFor(2);
   expectNear(rock.transform().position(), {0, 2, 50});
 }
 
@@ -105,10 +105,10 @@ class MovingObstacles : public Hazards {
 
 TEST_F(MovingObstacles, CountsNoWaypointAsReachedInItsFirstTenthOfASecond) {
   MovingObstacle& m = walker(false);
-  app.runFrames(5);
+  app.engine().runFrames(5);
   EXPECT_FALSE(m.isstart);
   EXPECT_EQ(m.targetwaypoint, 0);
-  app.runFor(0.1);
+  app.engine().runFor(0.1);
   EXPECT_TRUE(m.isstart);
   EXPECT_EQ(m.targetwaypoint, 1);
 }
@@ -117,14 +117,14 @@ TEST_F(MovingObstacles, WithoutLoopStopsForGoodAtTheLastWaypoint) {
   MovingObstacle& m = walker(false);
   std::vector<int> targets{0};
   for (int i = 0; i < 120 && m.enabled(); ++i) {
-    app.step();
+    app.engine().step();
     if (m.targetwaypoint != targets.back()) targets.push_back(m.targetwaypoint);
   }
   ASSERT_FALSE(m.enabled());
   EXPECT_EQ(targets, (std::vector<int>{0, 1, 2, 0}));
   const Vec3 stopped = m.transform().position();
   EXPECT_LT(velmora::math::distance(stopped, {10, 0, 10}), m.waypointRadius + 1.001f);
-  app.runFrames(30);
+  app.engine().runFrames(30);
   expectNear(m.transform().position(), stopped);
 }
 
@@ -132,7 +132,7 @@ TEST_F(MovingObstacles, WithLoopStartsAgainFromTheFirstWaypoint) {
   MovingObstacle& m = walker(true);
   std::vector<int> targets{0};
   for (int i = 0; i < 120; ++i) {
-    app.step();
+    app.engine().step();
     if (m.targetwaypoint != targets.back()) targets.push_back(m.targetwaypoint);
   }
   EXPECT_TRUE(m.enabled());
@@ -162,11 +162,11 @@ TEST_P(JumpingAnimal, LeapsFromItsStartEveryDelaySeconds) {
   std::vector<double> backAtStart;
   int leaps = 0;
   bool away = false;
-  while (app.time().time() < 5) {
-    app.step();
+  while (app.engine().time().time() < 5) {
+    app.engine().step();
     const bool atStart = deer.transform().position() == Vec3{5, 0, 50};
     if (atStart) {
-      backAtStart.push_back(app.time().time());
+      backAtStart.push_back(app.engine().time().time());
       away = false;
     } else if (!away) {
       away = true;

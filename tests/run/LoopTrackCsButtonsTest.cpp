@@ -3,8 +3,8 @@
 #include "content/LoadingContent.h"
 #include "core/GameEnums.h"
 #include "menus/Loading.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/TweenService.h"
+#include "platform/engine/present/AudioSource.h"
+#include "platform/engine/present/TweenService.h"
 #include "run/mute.h"
 
 #include <cmath>
@@ -20,18 +20,18 @@ class InRunButtons : public GameScene {
     GameScene::SetUp();
     registerLoadingContent(app);
   }
-  bool paused() const { return app.time().timeScale() == 0; }
-  float volume() { return app.audio().listenerVolume(); }
+  bool paused() const { return app.engine().time().timeScale() == 0; }
+  float volume() { return app.engine().audio().listenerVolume(); }
   // Declines the save-me and waits for the try-again board's entrance to end.
   void tryAgainBoard() {
     die();
     press(*loop().saveclose);
-    app.runFor(1.5);
+    app.engine().runFor(1.5);
   }
   const std::vector<std::string>& openedUrls() { return app.sandboxes().device().openedUrls(); }
   // Where the runner lies once its dying slide is over.
   Vec3 deadAt() {
-    app.runFor(0.6);
+    app.engine().runFor(0.6);
     return root().position();
   }
 };
@@ -42,8 +42,8 @@ TEST_F(InRunButtons, TheCloseButtonDeclinesOnThePress) {
   load(20);
   die();
   const size_t clicks = sounds("click", "play");
-  app.input().script().press(loop().saveclose->screenRect().center());
-  app.step();
+  app.engine().input().script().press(loop().saveclose->screenRect().center());
+  app.engine().step();
   EXPECT_EQ(sounds("click", "play"), clicks + 1);
   EXPECT_FALSE(loop().saveMeGUI->activeSelf());
   EXPECT_TRUE(loop().TryAgainGUI->activeSelf());
@@ -64,7 +64,7 @@ TEST_P(SaveMeVideo, PutsTheRunnerBackOnceAndSpendsAKey) {
   adsSdk().setRewardOrder(GetParam().order);
   app.prefs().setInt(GameEnums::keysNumber, GetParam().keys);
   load(20);
-  app.runFor(1);
+  app.engine().runFor(1);
   Gui_PlayArea::gui->Coins = 4;
   die();
   const Vec3 dead = deadAt();
@@ -75,7 +75,7 @@ TEST_P(SaveMeVideo, PutsTheRunnerBackOnceAndSpendsAKey) {
   press(*loop().savevideobtn);
   EXPECT_TRUE(loop().saveMeGUI->activeSelf()) << "nothing changes before the reward";
   EXPECT_TRUE(runner().StopRun);
-  for (int i = 0; i < 120 && loop().saveMeGUI->activeSelf(); ++i) app.step();
+  for (int i = 0; i < 120 && loop().saveMeGUI->activeSelf(); ++i) app.engine().step();
   ASSERT_FALSE(loop().saveMeGUI->activeSelf());
 
   // The frame of the reward: 240 back, 15 high, alive and at rest.
@@ -101,9 +101,9 @@ TEST_P(SaveMeVideo, PutsTheRunnerBackOnceAndSpendsAKey) {
 
   // Invulnerable to obstacles for 3.5 s, and the video paid once.
   EXPECT_TRUE(runner().GameTesting);
-  app.runFor(3.3);
+  app.engine().runFor(3.3);
   EXPECT_TRUE(runner().GameTesting);
-  app.runFor(0.3);
+  app.engine().runFor(0.3);
   EXPECT_FALSE(runner().GameTesting);
   EXPECT_EQ(PlyerMStright::totalKeysNSR, GetParam().keys - 1);
   EXPECT_FALSE(runner().StopRun);
@@ -122,10 +122,10 @@ TEST_F(InRunButtons, ASkippedVideoLeavesTheBoardUp) {
   adsSdk().setRewardOutcome(velmora::RewardOutcome::Skip);
   app.prefs().setInt(GameEnums::keysNumber, 1);
   load(20);
-  app.runFor(1);
+  app.engine().runFor(1);
   die();
   press(*loop().savevideobtn);
-  app.runFor(kVideo);
+  app.engine().runFor(kVideo);
   EXPECT_TRUE(loop().saveMeGUI->activeSelf());
   EXPECT_TRUE(runner().StopRun);
   EXPECT_EQ(PlyerMStright::totalKeysNSR, 1);
@@ -136,7 +136,7 @@ TEST_F(InRunButtons, WithoutTheAdControllerTheVideoButtonDoesNothing) {
   load(20);
   die();
   press(*loop().savevideobtn);
-  app.runFor(kVideo);
+  app.engine().runFor(kVideo);
   EXPECT_TRUE(loop().saveMeGUI->activeSelf());
   EXPECT_TRUE(runner().StopRun);
   EXPECT_EQ(adShows("rewarded"), 0u);
@@ -155,7 +155,7 @@ TEST_F(InRunButtons, TheRewardStepContinuesEachDeathOnce) {
   EXPECT_EQ(PlyerMStright::totalKeysNSR, 2);
   EXPECT_FLOAT_EQ(root().position().z, dead.z - 240);
 
-  app.runFor(1);
+  app.engine().runFor(1);
   die();
   loop().SaveMeRewarded(first);  // a late reward for the death before
   EXPECT_TRUE(runner().StopRun);
@@ -177,7 +177,7 @@ TEST_P(Pausing, SilencesAndStopsTheGameAndResumingKeepsAMutedPlayerMuted) {
   load(20);
   if (muted) {
     mute::mute1 = true;
-    app.audio().setListenerVolume(0);
+    app.engine().audio().setListenerVolume(0);
   }
   click(*loop().pauseButton);
   EXPECT_TRUE(paused());
@@ -185,7 +185,7 @@ TEST_P(Pausing, SilencesAndStopsTheGameAndResumingKeepsAMutedPlayerMuted) {
   EXPECT_TRUE(loop().pauseGUI->activeSelf());
   EXPECT_FALSE(loop().pauseButton->sceneObject().activeSelf());
   const float z = root().position().z;
-  app.runFrames(30);
+  app.engine().runFrames(30);
   EXPECT_FLOAT_EQ(root().position().z, z);
 
   const size_t clicks = sounds("click", "play");
@@ -196,7 +196,7 @@ TEST_P(Pausing, SilencesAndStopsTheGameAndResumingKeepsAMutedPlayerMuted) {
   EXPECT_FALSE(loop().pauseGUI->activeSelf());
   EXPECT_TRUE(loop().pauseButton->sceneObject().activeSelf());
   EXPECT_EQ(sounds("click", "play"), clicks + 2) << "the press feedback and the resume";
-  app.runFor(0.5);
+  app.engine().runFor(0.5);
   EXPECT_GT(root().position().z, z + 30);
 }
 
@@ -217,7 +217,7 @@ TEST_F(InRunButtons, ThePauseBoardsButtonsDoNothingUnlessItIsUp) {
   load(20);
   for (velmora::GuiTexture* b : {loop().pauseReset.get(), loop().pauseHome.get(), loop().pauseMore.get()}) click(*b);
   EXPECT_FALSE(paused());
-  EXPECT_EQ(app.scenes().activeSceneName(), "Game");
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game");
   EXPECT_TRUE(openedUrls().empty());
   EXPECT_FALSE(loop().pauseGUI->activeSelf());
 }
@@ -232,7 +232,7 @@ TEST_F(InRunButtons, ThePauseButtonIsInertUnderTheRunEndBoards) {
   EXPECT_FALSE(loop().pauseGUI->activeSelf());
 
   press(*loop().saveclose);
-  app.runFor(1.5);
+  app.engine().runFor(1.5);
   loop().showPauseButton(true);  // even shown, the try-again board keeps it from acting
   click(*loop().pauseButton);
   EXPECT_FALSE(paused());
@@ -265,15 +265,15 @@ TEST_P(Leaving, GoesThroughTheLoadingSceneAtFullSpeed) {
     ASSERT_TRUE(paused());
   } else {
     tryAgainBoard();
-    app.time().setTimeScale(0.5f);  // whatever slowed the game, the next scene runs at full speed
+    app.engine().time().setTimeScale(0.5f);  // whatever slowed the game, the next scene runs at full speed
   }
-  velmora::GuiTexture& button = *app.find(GetParam().button)->getComponent<velmora::GuiTexture>();
+  velmora::GuiTexture& button = *app.engine().find(GetParam().button)->getComponent<velmora::GuiTexture>();
   press(button);
-  EXPECT_EQ(app.scenes().activeSceneName(), "Game") << "the press only gives feedback";
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game") << "the press only gives feedback";
   release(button);
   EXPECT_FALSE(paused());
   EXPECT_EQ(Loading::levelName, GetParam().target);
-  EXPECT_EQ(app.scenes().activeSceneName(), Loading::kSceneName);
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), Loading::kSceneName);
   if (GetParam().fromPause) {
     EXPECT_FLOAT_EQ(volume(), 1);
   }
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, Leaving,
 TEST_F(InRunButtons, AMutedPlayerLeavingThePauseBoardStaysMuted) {
   load(20);
   mute::mute1 = true;
-  app.audio().setListenerVolume(0);
+  app.engine().audio().setListenerVolume(0);
   click(*loop().pauseButton);
   click(*loop().pauseHome);
   EXPECT_FALSE(paused());
@@ -304,21 +304,21 @@ TEST_F(InRunButtons, TheTryAgainBoardsMoreGamesButtonOpensThePublishersPageOnThe
             std::vector<std::string>{"https://" + std::string(kStoreHost) + "/store/apps/developer?id=Orvane"});
   release(*loop().TryAgainMore);
   EXPECT_TRUE(loop().TryAgainGUI->activeSelf()) << "the board stays up";
-  EXPECT_EQ(app.scenes().activeSceneName(), "Game");
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game");
 }
 
 TEST(InRunButtonsSettings, WithoutAStoreHostTheMoreGamesPageStaysClosed) {
   velmora::App app;
-  app.trace().keepInMemory(true);
+  app.engine().trace().keepInMemory(true);
   registerRunContent(app);
   app.prefs().setString(GameEnums::IsAppStart, "false");
-  app.scenes().loadScene("Game");
-  app.runFrames(3);
+  app.engine().scenes().loadScene("Game");
+  app.engine().runFrames(3);
   LoopTrackCs& loop = *LoopTrackCs::mee;
   loop.TryAgainGUI->setActive(true);
-  app.runFor(1.5);
-  app.input().script().tap(loop.TryAgainMore->screenRect().center());
-  app.step();
+  app.engine().runFor(1.5);
+  app.engine().input().script().tap(loop.TryAgainMore->screenRect().center());
+  app.engine().step();
   EXPECT_TRUE(app.sandboxes().device().openedUrls().empty());
 }
 
@@ -327,12 +327,12 @@ TEST(InRunButtonsSettings, WithoutAStoreHostTheMoreGamesPageStaysClosed) {
 TEST_F(InRunButtons, APressShrinksTheButtonAndEveryReleaseGivesItBack) {
   load(20);
   velmora::Transform& pause = loop().pauseButton->transform();
-  app.input().script().press(loop().pauseButton->screenRect().center());
-  app.runFor(0.15);
+  app.engine().input().script().press(loop().pauseButton->screenRect().center());
+  app.engine().runFor(0.15);
   EXPECT_NEAR(pause.localScale().x, -0.02f, 1e-5f);
   EXPECT_NEAR(pause.localScale().y, -0.03f, 1e-5f);
-  app.input().script().release({10, 10});
-  app.runFor(0.15);
+  app.engine().input().script().release({10, 10});
+  app.engine().runFor(0.15);
   EXPECT_FLOAT_EQ(pause.localScale().x, 0);
   EXPECT_FLOAT_EQ(pause.localScale().y, 0);
   EXPECT_FALSE(paused());
@@ -341,18 +341,18 @@ TEST_F(InRunButtons, APressShrinksTheButtonAndEveryReleaseGivesItBack) {
   click(*loop().pauseButton);
   ASSERT_TRUE(paused());
   EXPECT_FLOAT_EQ(pause.localScale().x, 0);
-  EXPECT_EQ(app.tweens().count(pause.sceneObject()), 0);
+  EXPECT_EQ(app.engine().tweens().count(pause.sceneObject()), 0);
 }
 
 // The board buttons that are not up wait for no tween: a long run of swipes leaves no
 // trail of them behind.
 TEST_F(InRunButtons, SwipesLeaveNoTweensWaitingOnHiddenBoards) {
   load(20);
-  app.runFor(2);  // past the opening view's turn
-  const int before = app.tweens().count();
+  app.engine().runFor(2);  // past the opening view's turn
+  const int before = app.engine().tweens().count();
   for (int i = 0; i < 40; ++i) swipe({900, 300}, {0, 5});
-  app.runFor(0.2);
-  EXPECT_EQ(app.tweens().count(), before);
+  app.engine().runFor(0.2);
+  EXPECT_EQ(app.engine().tweens().count(), before);
 }
 
 }  // namespace

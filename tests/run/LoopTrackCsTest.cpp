@@ -2,9 +2,9 @@
 
 #include "core/GameEnums.h"
 #include "menus/characterSelTween.h"
-#include "platform/engine/GuiText.h"
-#include "platform/engine/GuiTexture.h"
-#include "platform/engine/Renderer.h"
+#include "platform/engine/present/GuiText.h"
+#include "platform/engine/present/GuiTexture.h"
+#include "platform/engine/present/Renderer.h"
 #include "platform/physics/Collider.h"
 
 #include <vector>
@@ -26,7 +26,7 @@ TEST_F(TrackLoop, SegmentsLeapFrogAheadOfTheRunnerAndEachPlacementSpeedsItUp) {
   EXPECT_EQ(segmentB().transform().position(), Vec3(a.x, a.y, a.z + 4766));
   EXPECT_TRUE(loop().bool1);
   EXPECT_TRUE(loop().bool2);
-  app.step();
+  app.engine().step();
   EXPECT_FLOAT_EQ(runner().PlayerVelocity, 90);
 
   clearTrack();
@@ -34,17 +34,17 @@ TEST_F(TrackLoop, SegmentsLeapFrogAheadOfTheRunnerAndEachPlacementSpeedsItUp) {
   // The look-ahead reaches B less 300 when the runner is 150 before B's start (the
   // runner moves on a little in the frame).
   root().setPosition({0, -4, zOf(segmentB()) - 160});
-  app.step();
+  app.engine().step();
   EXPECT_FLOAT_EQ(zOf(segmentA()), a.z);
   root().setPosition({0, -4, zOf(segmentB()) - 145});
-  app.step();
+  app.engine().step();
   EXPECT_FLOAT_EQ(zOf(segmentA()), zOf(segmentB()) + 4766);
   EXPECT_FALSE(loop().bool1);
   EXPECT_FLOAT_EQ(runner().PlayerVelocity, 91);
   EXPECT_FLOAT_EQ(runner().anim->speed, 1.01f);
 
   root().setPosition({0, -4, zOf(segmentA()) - 145});
-  app.step();
+  app.engine().step();
   EXPECT_FLOAT_EQ(zOf(segmentB()), zOf(segmentA()) + 4766);
   EXPECT_FLOAT_EQ(runner().PlayerVelocity, 92);
   EXPECT_FLOAT_EQ(runner().anim->speed, 1.02f);
@@ -55,9 +55,9 @@ TEST_F(TrackLoop, BothPlacementsCanComeInOneFrame) {
   load();
   clearTrack();
   root().setPosition({0, -4, zOf(segmentA()) + 20000});
-  app.step();  // A goes ahead of B
+  app.engine().step();  // A goes ahead of B
   EXPECT_FLOAT_EQ(runner().PlayerVelocity, 91);
-  app.step();  // B goes ahead of A, and A at once ahead of B again
+  app.engine().step();  // B goes ahead of A, and A at once ahead of B again
   EXPECT_FLOAT_EQ(runner().PlayerVelocity, 93);
   EXPECT_FLOAT_EQ(zOf(segmentA()), zOf(segmentB()) + 4766);
   EXPECT_FALSE(loop().bool1);
@@ -77,7 +77,7 @@ TEST_F(TrackLoop, ThemesWidenOnlyOnceTheLookAheadIsPast2000) {
   for (int i = 0; i < 400; ++i) {
     const float before = zOf(segmentA());
     root().setPosition({0, -4, z});
-    app.step();
+    app.engine().step();
     if (zOf(segmentA()) != before) draws.push_back({loop().PlayerXpos, loop().randomTheme});
     z += 50;
   }
@@ -137,26 +137,26 @@ TEST_F(TrackLoop, TheFirstRunAfterLaunchStartsAtTheStartPointWithTheTutorial) {
   load(1);
   EXPECT_FALSE(LoopTrackCs::isStart);
   EXPECT_TRUE(app.prefs().stringEquals(GameEnums::IsAppStart, "true"));
-  EXPECT_EQ(root().position(), app.find("PlayerStartPos")->transform().position());
+  EXPECT_EQ(root().position(), app.engine().find("PlayerStartPos")->transform().position());
   EXPECT_TRUE(loop().isInvoking("PlayerDisable"));
   EXPECT_TRUE(loop().isInvoking("StartTutorial"));
-  app.runFor(0.45);
+  app.engine().runFor(0.45);
   EXPECT_FALSE(runner().enabled());
   EXPECT_TRUE(app.prefs().stringEquals(GameEnums::IsAppStart, "true"));
-  app.runFor(1.6);
+  app.engine().runFor(1.6);
   EXPECT_TRUE(app.prefs().stringEquals(GameEnums::IsAppStart, "false"));
 
   // A later run in the same launch starts at the second point, without the tutorial.
-  app.scenes().loadScene("Game");
-  app.runFrames(2);
-  EXPECT_EQ(root().position().z, app.find("PlayerPos2")->transform().position().z);
+  app.engine().scenes().loadScene("Game");
+  app.engine().runFrames(2);
+  EXPECT_EQ(root().position().z, app.engine().find("PlayerPos2")->transform().position().z);
   EXPECT_FALSE(loop().isInvoking("PlayerDisable"));
   EXPECT_FALSE(loop().isInvoking("StartTutorial"));
 }
 
 TEST_F(TrackLoop, NoTutorialOnceItHasBeenShown) {
   load(1);
-  EXPECT_EQ(root().position(), app.find("PlayerStartPos")->transform().position());
+  EXPECT_EQ(root().position(), app.engine().find("PlayerStartPos")->transform().position());
   EXPECT_FALSE(loop().isInvoking("StartTutorial"));
 }
 
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ChosenRunner,
                                            RunnerCase{"Player7", "Player7"}, RunnerCase{"Player9", "Player1"}));
 
 TEST_F(TrackLoop, HidesAndSizesTheBoardsOnItsFirstFrame) {
-  app.screen().setSize(3840, 2160);
+  app.engine().screen().setSize(3840, 2160);
   load(1);
   EXPECT_FALSE(loop().TryAgainGUI->activeSelf());
   EXPECT_FALSE(loop().pauseGUI->activeSelf());

@@ -1,7 +1,7 @@
 #include "GameSceneFixture.h"
 
 #include "core/GameEnums.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiTexture.h"
 
 #include <vector>
 
@@ -22,13 +22,13 @@ class Tutorial : public GameScene {
   }
   // Runs until the OK button has slid in and the steps are over.
   void waitForOk() {
-    while (app.time().time() < start_ + 10.5) app.step();
+    while (app.engine().time().time() < start_ + 10.5) app.engine().step();
   }
   // The scene's first frame, then the runner's.
   void load() {
     GameScene::load(1);
-    start_ = app.time().time();
-    app.step();
+    start_ = app.engine().time().time();
+    app.engine().step();
   }
   double start_ = 0;
 };
@@ -45,9 +45,9 @@ TEST_F(Tutorial, SevenStepsChainedByTheHintsMovesEndOnTheOkButton) {
   std::vector<Step> steps;
   int last = 0;
   bool upHintShown = false;
-  while (app.time().time() < start_ + 12) {
-    app.step();
-    if (loop().h1Count != last) steps.push_back({app.time().time() - start_, last = loop().h1Count});
+  while (app.engine().time().time() < start_ + 12) {
+    app.engine().step();
+    if (loop().h1Count != last) steps.push_back({app.engine().time().time() - start_, last = loop().h1Count});
     if (loop().h1Count == 0 && alpha(loop().help1) > 0.99f) upHintShown = true;
   }
   EXPECT_TRUE(upHintShown);
@@ -75,11 +75,11 @@ TEST_F(Tutorial, SevenStepsChainedByTheHintsMovesEndOnTheOkButton) {
 TEST_F(Tutorial, TheRunnerWaitsWithItsControlsOffUntilTheOkButton) {
   load();
   volumeAhead("Obstacle", 120);  // what a runner left to coast would meet
-  app.runFor(0.5);
+  app.engine().runFor(0.5);
   EXPECT_FALSE(runner().enabled());
   EXPECT_FALSE(controlsShown());
   const float z = root().position().z;
-  app.runFor(2);
+  app.engine().runFor(2);
   EXPECT_FALSE(riderAnimator().enabled()) << "1.8 s after the controls go off";
   waitForOk();
   EXPECT_NEAR(root().position().z, z, 0.5f);
@@ -87,26 +87,26 @@ TEST_F(Tutorial, TheRunnerWaitsWithItsControlsOffUntilTheOkButton) {
 
   // Pausing is no way out while the pause button is hidden.
   click(*loop().pauseButton);
-  EXPECT_FLOAT_EQ(app.time().timeScale(), 1);
+  EXPECT_FLOAT_EQ(app.engine().time().timeScale(), 1);
 
   const size_t clicks = sounds("click", "play");
-  app.input().script().tap(loop().helpokBtn->screenRect().center());
-  app.runFor(0.1);
+  app.engine().input().script().tap(loop().helpokBtn->screenRect().center());
+  app.engine().runFor(0.1);
   EXPECT_EQ(sounds("click", "play"), clicks + 1);
   EXPECT_FLOAT_EQ(alpha(loop().helpokBtn), 0);
   EXPECT_FALSE(loop().helpokBtn->enabled());
   EXPECT_FALSE(runner().enabled());
-  app.runFor(0.15);
+  app.engine().runFor(0.15);
   EXPECT_TRUE(runner().enabled());
   EXPECT_TRUE(riderAnimator().enabled());
   EXPECT_TRUE(controlsShown());
 
   // Gone, the OK button takes no more presses; the runner rides on into the hazard.
-  app.input().script().tap(loop().helpokBtn->screenRect().center());
-  app.step();
+  app.engine().input().script().tap(loop().helpokBtn->screenRect().center());
+  app.engine().step();
   EXPECT_EQ(sounds("click", "play"), clicks + 1);
   EXPECT_FALSE(loop().isInvoking("PlayerEnable"));
-  app.runFor(2);
+  app.engine().runFor(2);
   EXPECT_TRUE(runner().StopRun);
 }
 

@@ -31,11 +31,11 @@ TEST_F(Movers, AKeyTurnsThreeDegreesAboutItsOwnYEveryFrameWhateverTheFrameTime) 
     const Quat tilted = glm::angleAxis(glm::radians(30.0f), Vec3{1, 0, 0});
     key.transform().setRotation(tilted);
     key.addComponent<rotateKey>();
-    app.time().setTimeScale(scale);
-    app.runFrames(20);
+    app.engine().time().setTimeScale(scale);
+    app.engine().runFrames(20);
     expectSameTurn(key.transform().rotation(), tilted * aboutY(60));
-    app.destroy(key);
-    app.step();
+    app.engine().destroy(key);
+    app.engine().step();
   }
 }
 
@@ -43,13 +43,13 @@ TEST_F(Movers, RotateTurns100DegreesPerSecondOfGameClockAboutY) {
   SceneObject& o = object("windmill", {0, 0, 0});
   o.transform().setEulerAngles({20, 10, 0});
   auto& r = o.addComponent<Rotate>();
-  app.step();
+  app.engine().step();
   expectNear(r.angle, {20, 10 + frameTime() * 100, 0});
-  app.runFrames(59);
+  app.engine().runFrames(59);
   expectNear(r.angle, {20, 110, 0}, 1e-2f);
   expectSameTurn(o.transform().rotation(), velmora::math::fromEuler({20, 110, 0}));
-  app.time().setTimeScale(0);
-  app.runFrames(30);
+  app.engine().time().setTimeScale(0);
+  app.engine().runFrames(30);
   expectNear(r.angle, {20, 110, 0}, 1e-2f);
 }
 
@@ -65,10 +65,10 @@ TEST_F(Movers, RotateOldTurnsAboutItsOwnYAtItsSpeedPerSecond) {
     o.transform().setRotation(tilted);
     auto& r = o.addComponent<RotateOld>();
     r.speed = c.speed;
-    app.runFrames(60);
+    app.engine().runFrames(60);
     expectSameTurn(o.transform().rotation(), tilted * aboutY(c.afterOneSecond));
-    app.destroy(o);
-    app.step();
+    app.engine().destroy(o);
+    app.engine().step();
   }
 }
 
@@ -78,10 +78,10 @@ TEST_F(Movers, PingPong2BobsBetweenFiveBelowAndFiveAboveItsCentre) {
   auto& bob = box.addComponent<pingPong2>();
   bob.yCenter = 12;
   float lowest = 1e9f, highest = -1e9f;
-  while (app.time().time() < 12) {
-    app.step();
+  while (app.engine().time().time() < 12) {
+    app.engine().step();
     const Vec3 p = box.transform().position();
-    const float expected = 12 + velmora::math::pingPong(2 * static_cast<float>(app.time().time()), 10) - 5;
+    const float expected = 12 + velmora::math::pingPong(2 * static_cast<float>(app.engine().time().time()), 10) - 5;
     ASSERT_NEAR(p.y, expected, 1e-3f);
     ASSERT_EQ(p.x, 4);
     ASSERT_EQ(p.z, 70);
@@ -105,11 +105,11 @@ TEST_F(Movers, PingPongMoveSwingsBetweenItsTwoPointsAndNoFurther) {
     swing.endPos = {10, 2, 0};
     swing.factor = c.factor;
     float west = 1e9f, east = -1e9f;
-    const double until = app.time().time() + 6;
-    while (app.time().time() < until) {
-      app.step();
+    const double until = app.engine().time().time() + 6;
+    while (app.engine().time().time() < until) {
+      app.engine().step();
       const Vec3 p = o.transform().position();
-      const float clock = static_cast<float>(app.time().time());
+      const float clock = static_cast<float>(app.engine().time().time());
       const float t = std::clamp((std::sin(clock * 1.5f) * c.factor + 1) / 2, 0.0f, 1.0f);
       ASSERT_NEAR(p.x, -10 + 20 * t, 1e-3f);
       ASSERT_NEAR(p.y, 1 + 2 * t, 1e-3f);
@@ -121,8 +121,8 @@ TEST_F(Movers, PingPongMoveSwingsBetweenItsTwoPointsAndNoFurther) {
     EXPECT_LE(east, 10);
     EXPECT_NEAR(west, -10, 0.05f);
     EXPECT_NEAR(east, 10, 0.05f);
-    app.destroy(o);
-    app.step();
+    app.engine().destroy(o);
+    app.engine().step();
   }
 }
 

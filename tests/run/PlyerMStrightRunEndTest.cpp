@@ -2,7 +2,7 @@
 
 #include "core/GameEnums.h"
 #include "core/TempPrefs.h"
-#include "platform/engine/GuiText.h"
+#include "platform/engine/present/GuiText.h"
 #include "remoteconfig/gameConfigs.h"
 #include "run/Timer.h"
 #include "social/GSConfig.h"
@@ -43,7 +43,7 @@ class RunEnd : public GameScene {
   void ride(int keys, int coins) {
     app.prefs().setInt(GameEnums::keysNumber, keys);
     load(20);
-    app.runFor(2);
+    app.engine().runFor(2);
     Gui_PlayArea::gui->Coins = coins;
   }
   int balance() { return app.prefs().getInt(GameEnums::totalCoinsNSR); }
@@ -117,7 +117,7 @@ TEST_P(Declining, RecordsTheRunOnceSendsTheBalanceAndChecksTheAchievements) {
 
   const auto& scores = app.sandboxes().games().submittedScores();
   EXPECT_TRUE(scores.empty());
-  app.runFor(0.12);
+  app.engine().runFor(0.12);
   ASSERT_EQ(scores.size(), 1u);
   EXPECT_EQ(scores[0].leaderboardId, "coin-board");
   EXPECT_EQ(scores[0].score, 507) << "the balance, not the distance";
@@ -134,22 +134,22 @@ struct PacingCase {
 class LevelFailActions : public RunEnd, public ::testing::WithParamInterface<PacingCase> {};
 
 TEST_P(LevelFailActions, ComeSevenTenthsAfterTheBoardOnlyWhileTempForAdIsAtMostOne) {
-  velmora::SceneObject& kept = app.createObject("gameConfigs");
-  app.dontDestroyOnLoad(kept);  // as the configuration component lives from the launch on
+  velmora::SceneObject& kept = app.engine().createObject("gameConfigs");
+  app.engine().dontDestroyOnLoad(kept);  // as the configuration component lives from the launch on
   auto& pacing = kept.addComponent<PageActions>();
   gameConfigs::mee = &pacing;
   app.prefs().setInt(TempPrefs::TempForAd, GetParam().tempForAd);
   ride(1, 0);
   die();
-  app.runFor(0.65);
+  app.engine().runFor(0.65);
   EXPECT_EQ(pacing.levelFailRuns(), 0u);
-  app.runFor(0.1);
+  app.engine().runFor(0.1);
   EXPECT_EQ(pacing.levelFailRuns(), GetParam().runs ? 1u : 0u);
   EXPECT_EQ(app.prefs().getInt(TempPrefs::TempForAd), GetParam().runs ? GetParam().tempForAd : 0);
 
   // A decline sets the counter to 0 and runs the actions once more, 0.7 s after it.
   press(*loop().saveclose);
-  app.runFor(0.75);
+  app.engine().runFor(0.75);
   EXPECT_EQ(pacing.levelFailRuns(), GetParam().runs ? 2u : 1u);
 }
 
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Counter, LevelFailActions,
 TEST_F(RunEnd, WithoutTheAdPacingTheLevelFailActionsAreSkipped) {
   ride(1, 0);
   die();
-  app.runFor(0.8);
+  app.engine().runFor(0.8);
   EXPECT_EQ(app.prefs().getInt(TempPrefs::TempForAd), 0);
   EXPECT_FALSE(runner().isInvoking("Ad_LeveFail_RunAction"));
 }
@@ -175,7 +175,7 @@ TEST_F(RunEnd, EveryCoinGoesIntoTheBalanceOnceAndTheBestDistanceRisesWheneverBea
 
   buySaveMe();
   EXPECT_EQ(PlyerMStright::totalKeysNSR, -1);
-  app.runFor(5);  // back 240 and on past the place of the first death
+  app.engine().runFor(5);  // back 240 and on past the place of the first death
   Gui_PlayArea::gui->Coins += 3;
   die();  // recorded again: only the three coins are new
   const int secondDistance = chase().distanceTraveled;
@@ -194,7 +194,7 @@ TEST_F(RunEnd, AKeptKeyDefersTheRecordToTheDecline) {
   ride(2, 4);
   die();
   buySaveMe();
-  app.runFor(1);
+  app.engine().runFor(1);
   Gui_PlayArea::gui->Coins += 5;
   die();
   EXPECT_EQ(balance(), 500);

@@ -10,7 +10,7 @@ namespace {
 TEST(RunStatics, ANewAppStartsTheGamesStaticFieldsAfresh) {
   {
     velmora::App first;
-    auto& runner = first.createObject("runner").addComponent<PlyerMStright>();
+    auto& runner = first.engine().createObject("runner").addComponent<PlyerMStright>();
     PlyerMStright::mee = &runner;
     PlyerMStright::totalKeysNSR = 5;
     PlyerMStright::magnetEnabled = true;

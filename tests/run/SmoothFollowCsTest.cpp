@@ -1,9 +1,9 @@
 #include "GameSceneFixture.h"
 
 #include "core/GameEnums.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GuiText.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/Camera.h"
+#include "platform/engine/present/GuiText.h"
+#include "platform/engine/present/GuiTexture.h"
 
 #include <cmath>
 
@@ -29,16 +29,16 @@ TEST_F(ChaseCamera, OpensOnTheStartingViewAndTurnsToTheNearViewAfter1Point5Secon
   EXPECT_EQ(chase().target.get(), LoopTrackCs::Aj.get());
   EXPECT_EQ(chase()._distance->fontSize, 1920 / 55);
   expectAngles(chase().myDirectionLight->transform(), SmoothFollowCs::kPowerLight);
-  app.runFor(0.5);
+  app.engine().runFor(0.5);
   const Vec3 start = chase().target->transformPoint({8, 4, 13 - 14.43f});
   EXPECT_NEAR(glm::length(chase().wantedPosition - start), 0, 1.6f);  // a frame of running behind
 
-  app.runFor(1.1);
+  app.engine().runFor(1.1);
   EXPECT_FALSE(chase().startingCamView);
   EXPECT_EQ(chase().changeCamPosition, 1);
   EXPECT_EQ(chase().changeCamPosition2, 1);
   expectAngles(chase().myDirectionLight->transform(), SmoothFollowCs::kNormalLight);
-  app.runFor(4.1);
+  app.engine().runFor(4.1);
   expectAngles(chase().cam->transform(), SmoothFollowCs::kNearViewAngles);
   const Vec3 near = chase().target->transformPoint({3, 4.2f, 4.5f - 14.43f});
   EXPECT_NEAR(glm::length(chase().wantedPosition - near), 0, 1.6f);
@@ -51,55 +51,55 @@ TEST_F(ChaseCamera, TheCameraButtonsSwitchViewpoints) {
   clearTrack();
   const Vec2 normal = centreOf(*chase().changePosition);
   const Vec2 top = centreOf(*chase().changeTopPosition);
-  velmora::ScriptedInput& in = app.input().script();
+  velmora::ScriptedInput& in = app.engine().input().script();
   // Before the opening view is over the top-view button has nothing to switch.
   in.tap(top);
-  app.step();
+  app.engine().step();
   EXPECT_FALSE(chase().onlyTopView);
-  app.runFor(1.5);
+  app.engine().runFor(1.5);
 
   in.tap(normal);
-  app.step();
+  app.engine().step();
   EXPECT_EQ(chase().changeCamPosition, 2);
-  app.runFor(1.3);
+  app.engine().runFor(1.3);
   expectAngles(chase().cam->transform(), SmoothFollowCs::kSideViewAngles);
   in.tap(normal);
-  app.step();
+  app.engine().step();
   EXPECT_EQ(chase().changeCamPosition, 1);
 
   in.tap(top);
-  app.step();
+  app.engine().step();
   EXPECT_TRUE(chase().onlyTopView);
   EXPECT_EQ(chase().changeCamPosition2, 2);
-  app.runFor(1.3);
+  app.engine().runFor(1.3);
   expectAngles(chase().cam->transform(), SmoothFollowCs::kHighTopViewAngles);
   const Vec3 high = chase().target->transformPoint({0, 15, 3 - 14.43f});
   EXPECT_NEAR(glm::length(chase().wantedPosition - high), 0, 1.6f);
   in.tap(top);
-  app.step();
+  app.engine().step();
   EXPECT_EQ(chase().changeCamPosition2, 1);
 
   // The normal-view button is the way back from a top view.
   in.tap(normal);
-  app.step();
+  app.engine().step();
   EXPECT_FALSE(chase().onlyTopView);
 }
 
 TEST_F(ChaseCamera, ADeadRunnerKeepsOnlyTheTopViewButton) {
   load();
-  app.runFor(1.6);
+  app.engine().runFor(1.6);
   runner().Fall();
-  app.step();
+  app.engine().step();
   const Vec2 normal = centreOf(*chase().changePosition);
   const Vec2 top = centreOf(*chase().changeTopPosition);
-  app.input().script().tap(normal);
-  app.step();
+  app.engine().input().script().tap(normal);
+  app.engine().step();
   EXPECT_EQ(chase().changeCamPosition, 1);
-  app.input().script().tap(top);
-  app.step();
+  app.engine().input().script().tap(top);
+  app.engine().step();
   EXPECT_EQ(chase().changeCamPosition2, 2);
   EXPECT_TRUE(chase().onlyTopView);
-  app.runFor(0.6);  // the dying slide is over
+  app.engine().runFor(0.6);  // the dying slide is over
   const Vec3 dead = chase().target->transformPoint({5, 3.2f, -14.43f});
   EXPECT_NEAR(glm::length(chase().wantedPosition - dead), 0, 0.01f);
 }
@@ -107,22 +107,22 @@ TEST_F(ChaseCamera, ADeadRunnerKeepsOnlyTheTopViewButton) {
 TEST_F(ChaseCamera, PowerModeGivesTenSecondsOfTopViewThenThreeOfGrace) {
   load();
   clearTrack();
-  app.runFor(1.6);
-  app.input().script().tap(centreOf(*chase().changePosition));  // to the side view
-  app.step();
+  app.engine().runFor(1.6);
+  app.engine().input().script().tap(centreOf(*chase().changePosition));  // to the side view
+  app.engine().step();
   runner().GameTesting = true;
   chase().powerModeOn();
   EXPECT_TRUE(chase().onlyTopView);
   EXPECT_EQ(chase().changeCamPosition2, 1);
   expectAngles(chase().myDirectionLight->transform(), SmoothFollowCs::kPowerLight);
-  app.runFor(5);
+  app.engine().runFor(5);
   chase().powerModeOn();  // a second key 5 s later
-  app.runFor(5.1);
+  app.engine().runFor(5.1);
   EXPECT_FALSE(chase().onlyTopView) << "the first key's end ends the top view";
   EXPECT_EQ(chase().changeCamPosition, 1) << "back to the near view, not the side view";
   expectAngles(chase().myDirectionLight->transform(), SmoothFollowCs::kNormalLight);
   EXPECT_TRUE(runner().GameTesting);
-  app.runFor(3);
+  app.engine().runFor(3);
   EXPECT_FALSE(runner().GameTesting);
   EXPECT_TRUE(chase().isInvoking("powermodeOff"));
 }
@@ -140,7 +140,7 @@ TEST_P(DistanceCounter, CountsAPointEvery25FromTheTrackStart) {
   chase().damping = 0;
   Vec3 p = chase().transform().position();
   chase().transform().setPosition({p.x, p.y, GetParam().z});
-  app.step();
+  app.engine().step();
   EXPECT_EQ(chase().distanceTraveled, GetParam().shown);
   EXPECT_EQ(chase()._distance->text(), "Distance : " + std::to_string(GetParam().shown));
 }
@@ -155,20 +155,20 @@ TEST_F(ChaseCamera, TheRunStartsAtDistanceZero) {
   EXPECT_FLOAT_EQ(chase().transform().position().z, -1178);
   // Before the runner is there the counter already reads the start, nothing else.
   EXPECT_EQ(chase()._distance->text(), "Distance : 0");
-  app.step();
+  app.engine().step();
   EXPECT_EQ(chase().distanceTraveled, 0);
 }
 
 TEST_F(ChaseCamera, WhileTheRunnerIsDeadTheCounterStandsAndTheRecordIsKept) {
   app.prefs().setInt(GameEnums::Distance, 3);
   load();
-  app.runFor(3);
+  app.engine().runFor(3);
   const int reached = chase().distanceTraveled;
   ASSERT_GT(reached, 3);
   runner().Fall();
-  app.step();
+  app.engine().step();
   EXPECT_FALSE(chase().PlayAreaGUI->activeSelf());
-  app.runFor(1);
+  app.engine().runFor(1);
   EXPECT_EQ(chase().distanceTraveled, reached);
   EXPECT_EQ(app.prefs().getInt(GameEnums::Distance), reached);
   chase().EnablePlayAreaUI();

@@ -1,7 +1,7 @@
 #include "GameSceneFixture.h"
 
 #include "core/GameEnums.h"
-#include "platform/engine/GuiText.h"
+#include "platform/engine/present/GuiText.h"
 #include "run/Timer.h"
 
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 
 class Countdown : public GameScene {
  protected:
-  velmora::GuiText& shown() { return *app.findIncludingInactive("MyTime")->getComponent<velmora::GuiText>(); }
+  velmora::GuiText& shown() { return *app.engine().findIncludingInactive("MyTime")->getComponent<velmora::GuiText>(); }
   // The values the countdown shows over `seconds`, each with the frames it stayed.
   struct Shown {
     std::string text;
@@ -20,9 +20,9 @@ class Countdown : public GameScene {
   };
   std::vector<Shown> watch(double seconds) {
     std::vector<Shown> seen;
-    const double end = app.time().time() + seconds;
-    while (app.time().time() < end) {
-      app.step();
+    const double end = app.engine().time().time() + seconds;
+    while (app.engine().time().time() < end) {
+      app.engine().step();
       const std::string& t = shown().text();
       if (t.empty()) continue;
       if (seen.empty() || seen.back().text != t) seen.push_back({t, 0});
@@ -65,9 +65,9 @@ TEST_P(CountdownAgain, OnTheNextBoardOfTheRun) {
   die();
   watch(1.5);
   loop().SaveMeRewarded(runner().deaths());
-  app.runFor(1);
+  app.engine().runFor(1);
   die();
-  app.step();
+  app.engine().step();
   EXPECT_EQ(shown().text(), GetParam().firstShown);
 }
 

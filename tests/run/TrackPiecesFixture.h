@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/app/App.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/objects/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,7 +25,7 @@ class TrackPieces : public ::testing::Test {
   velmora::App app;
 
   velmora::SceneObject& object(const std::string& name, Vec3 position, velmora::Transform* parent = nullptr) {
-    velmora::SceneObject& o = app.createObject(name, parent);
+    velmora::SceneObject& o = app.engine().createObject(name, parent);
     o.transform().setPosition(position);
     return o;
   }
@@ -52,7 +52,7 @@ class TrackPieces : public ::testing::Test {
     return o;
   }
   velmora::SceneObject& dormant(const std::string& name) {
-    velmora::SceneObject& o = app.createObject(name);
+    velmora::SceneObject& o = app.engine().createObject(name);
     o.setActive(false);
     return o;
   }
@@ -78,9 +78,9 @@ class TrackPieces : public ::testing::Test {
 
   void runSteps(int n) {
     const auto target = app.physics().stats().steps + static_cast<std::uint64_t>(n);
-    while (app.physics().stats().steps < target) app.step();
+    while (app.physics().stats().steps < target) app.engine().step();
   }
-  float frameTime() const { return static_cast<float>(app.config().frameTime); }
+  float frameTime() const { return static_cast<float>(app.engine().config().frameTime); }
 };
 
 inline void expectNear(Vec3 actual, Vec3 expected, float eps = 1e-3f) {

@@ -1,7 +1,7 @@
 #include "GameSceneFixture.h"
 
-#include "platform/engine/GuiText.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiText.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "run/TryAgainTween.h"
 
 namespace gametest {
@@ -16,7 +16,7 @@ class TryAgainEntrance : public GameScene {
     load(20);
     die();
     press(*loop().saveclose);
-    app.step();
+    app.engine().step();
   }
 };
 
@@ -26,13 +26,13 @@ TEST_F(TryAgainEntrance, BringsTheBoardsPartsIntoPlaceTheFirstTimeItComesUp) {
   const Vec3 btn1 = at(t.Btn1);
   const Vec3 btn3 = at(t.Btn3);
   const Vec3 text1 = at(t.Text1);
-  app.runFor(0.25);
+  app.engine().runFor(0.25);
   EXPECT_GT(at(t.Btn1).y, btn1.y) << "the first two buttons start after 0.2 s";
   EXPECT_EQ(at(t.Btn3), btn3) << "the third after 0.3 s";
   EXPECT_EQ(at(t.Text1), text1);
   EXPECT_GT(at(t.Board).x, -0.7f);
 
-  app.runFor(1.2);
+  app.engine().runFor(1.2);
   for (auto* b : {&t.Btn1, &t.Btn2, &t.Btn3}) EXPECT_FLOAT_EQ(at(*b).y, 0.05f);
   EXPECT_FLOAT_EQ(at(t.Btn1).x, btn1.x) << "buttons move only up";
   EXPECT_FLOAT_EQ(at(t.Board).x, 0.2f);

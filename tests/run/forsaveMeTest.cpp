@@ -1,7 +1,7 @@
 #include "GameSceneFixture.h"
 
 #include "core/GameEnums.h"
-#include "platform/engine/GuiText.h"
+#include "platform/engine/present/GuiText.h"
 #include "run/forsaveMe.h"
 
 namespace gametest {
@@ -9,26 +9,26 @@ namespace {
 
 class SaveMeCount : public GameScene {
  protected:
-  velmora::GuiText& shown() { return *app.findIncludingInactive("decrease")->getComponent<velmora::GuiText>(); }
+  velmora::GuiText& shown() { return *app.engine().findIncludingInactive("decrease")->getComponent<velmora::GuiText>(); }
 };
 
 TEST_F(SaveMeCount, DropsOnTheTenthFrameAndThenEverySecondFrameDownToZero) {
   load(20);
   die();  // the board came up in this frame; the count has its first frame in the next
-  app.runFrames(9);
+  app.engine().runFrames(9);
   EXPECT_EQ(forsaveMe::hidude, 100);
   EXPECT_EQ(shown().text(), "100");
   EXPECT_EQ(shown().fontSize, 1920 / 30);
-  app.step();
+  app.engine().step();
   EXPECT_EQ(forsaveMe::hidude, 99);
   EXPECT_EQ(shown().text(), "99");
-  app.step();
+  app.engine().step();
   EXPECT_EQ(forsaveMe::hidude, 99);
-  app.step();
+  app.engine().step();
   EXPECT_EQ(forsaveMe::hidude, 98);
-  app.runFrames(2 * 98 - 1);
+  app.engine().runFrames(2 * 98 - 1);
   EXPECT_EQ(forsaveMe::hidude, 1);
-  app.runFrames(60);
+  app.engine().runFrames(60);
   EXPECT_EQ(forsaveMe::hidude, 0);
   EXPECT_EQ(shown().text(), "0");
 }
@@ -39,21 +39,21 @@ TEST_F(SaveMeCount, ASecondBoardOfTheRunGoesOnFromWhereTheFirstStopped) {
   app.prefs().setInt(GameEnums::keysNumber, 2);
   load(20);
   die();
-  app.runFrames(40);
+  app.engine().runFrames(40);
   const int left = forsaveMe::hidude;
   EXPECT_EQ(left, 100 - 1 - (40 - 10) / 2);
   loop().SaveMeRewarded(runner().deaths());
-  app.runFor(1);
+  app.engine().runFor(1);
   EXPECT_EQ(forsaveMe::hidude, left) << "it waits with its board";
   die();
-  app.runFrames(4);
+  app.engine().runFrames(4);
   EXPECT_EQ(forsaveMe::hidude, left - 2);
 
-  app.scenes().loadScene("Game");
-  app.step();
-  app.runFrames(20);
+  app.engine().scenes().loadScene("Game");
+  app.engine().step();
+  app.engine().runFrames(20);
   die();
-  app.runFrames(9);
+  app.engine().runFrames(9);
   EXPECT_EQ(forsaveMe::hidude, 100);
 }
 

@@ -3,8 +3,8 @@
 #include "content/LoadingContent.h"
 #include "core/GameEnums.h"
 #include "menus/Loading.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GuiText.h"
+#include "platform/engine/present/Camera.h"
+#include "platform/engine/present/GuiText.h"
 #include "run/levelFail.h"
 
 #include <algorithm>
@@ -25,22 +25,22 @@ class OtherLevelFailBoard : public GameScene {
   void build() {
     load(20);
     for (const char* name : {"bestTxt", "Coins", "distanceTxt"})
-      app.createObject(name).addComponent<velmora::GuiText>();
-    board = &app.createObject("levelFail").addComponent<levelFail>();
-    app.step();
+      app.engine().createObject(name).addComponent<velmora::GuiText>();
+    board = &app.engine().createObject("levelFail").addComponent<levelFail>();
+    app.engine().step();
   }
   // A world button 5 in front of the camera, tapped where the camera shows it.
   void tapButton(const char* name) {
-    velmora::Camera& camera = *app.mainCamera();
+    velmora::Camera& camera = *app.engine().mainCamera();
     const velmora::Transform& eye = camera.transform();
-    velmora::SceneObject& button = app.createObject(name);
+    velmora::SceneObject& button = app.engine().createObject(name);
     button.transform().setPosition(eye.position() + eye.forward() * 5.0f);
     button.addComponent<velmora::BoxCollider>(Vec3{1, 1, 1});
     const Vec3 p = camera.worldToScreenPoint(button.transform().position());
-    app.input().script().tap({p.x, p.y});
-    app.step();
+    app.engine().input().script().tap({p.x, p.y});
+    app.engine().step();
   }
-  std::string shown(const char* name) { return app.find(name)->getComponent<velmora::GuiText>()->text(); }
+  std::string shown(const char* name) { return app.engine().find(name)->getComponent<velmora::GuiText>()->text(); }
   levelFail* board = nullptr;
 };
 
@@ -56,10 +56,10 @@ TEST_P(LevelFailCount, CountsTheRunOnceWhenTheRunnerStops) {
   app.prefs().setInt(GameEnums::Distance, GetParam().greatestBefore);
   build();
   Gui_PlayArea::gui->Coins = 6;
-  app.runFor(1);
+  app.engine().runFor(1);
   EXPECT_FALSE(board->tempBool) << "nothing is counted while the runner runs";
   runner().Fall();
-  app.step();
+  app.engine().step();
   const int distance = chase().distanceTraveled;
   EXPECT_TRUE(board->tempBool);
   EXPECT_EQ(board->TotalCoins, 16);
@@ -68,12 +68,12 @@ TEST_P(LevelFailCount, CountsTheRunOnceWhenTheRunnerStops) {
   EXPECT_EQ(board->TotalDistancePrev, std::max(GetParam().greatestBefore, distance));
   EXPECT_EQ(board->TotalDistance, distance);
   EXPECT_EQ(board->BestDistance, GetParam().runIsBest ? distance : GetParam().greatestBefore);
-  app.runFor(1);
+  app.engine().runFor(1);
   EXPECT_EQ(app.prefs().getInt(GameEnums::Coins), 16) << "once per run";
   EXPECT_EQ(shown("bestTxt"), std::to_string(board->BestDistance));
   EXPECT_EQ(shown("Coins"), "16");
   EXPECT_EQ(shown("distanceTxt"), std::to_string(distance));
-  EXPECT_EQ(app.find("Coins")->getComponent<velmora::GuiText>()->fontSize, 1920 / 18);
+  EXPECT_EQ(app.engine().find("Coins")->getComponent<velmora::GuiText>()->fontSize, 1920 / 18);
   EXPECT_EQ(board->textStyle.fontSize, 1920 / 18);
   EXPECT_FALSE(board->textStyle.bold);
   EXPECT_EQ(board->textStyle2.fontSize, 1920 / 20);
@@ -94,13 +94,13 @@ class LevelFailButtons : public OtherLevelFailBoard, public ::testing::WithParam
 TEST_P(LevelFailButtons, ReplayAndHomeLeaveThroughTheLoadingScene) {
   build();
   runner().Fall();
-  app.runFor(1);
+  app.engine().runFor(1);
   tapButton(GetParam().button);
   if (*GetParam().target) {
-    EXPECT_EQ(app.scenes().activeSceneName(), Loading::kSceneName);
+    EXPECT_EQ(app.engine().scenes().activeSceneName(), Loading::kSceneName);
     EXPECT_EQ(Loading::levelName, GetParam().target);
   } else {
-    EXPECT_EQ(app.scenes().activeSceneName(), "Game");
+    EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game");
   }
 }
 

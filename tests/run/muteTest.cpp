@@ -1,5 +1,5 @@
 #include "platform/app/App.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "run/mute.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@ struct MuteButton : ::testing::Test {
   velmora::App app;
   velmora::GuiTexture* texture = nullptr;
   mute* button = nullptr;
-  std::shared_ptr<const velmora::Texture> muted = app.resources().texture("muted");
-  std::shared_ptr<const velmora::Texture> unmuted = app.resources().texture("unmuted");
+  std::shared_ptr<const velmora::Texture> muted = app.engine().resources().texture("muted");
+  std::shared_ptr<const velmora::Texture> unmuted = app.engine().resources().texture("unmuted");
 
   void build() {
-    velmora::SceneObject& o = app.createObject("mute");
+    velmora::SceneObject& o = app.engine().createObject("mute");
     o.transform().setPosition({0.1f, 0.1f, 0});
     o.transform().setLocalScale({0, 0, 1});
     texture = &o.addComponent<velmora::GuiTexture>();
@@ -22,11 +22,11 @@ struct MuteButton : ::testing::Test {
     button = &o.addComponent<mute>();
     button->muteTex = muted;
     button->unMuteTex = unmuted;
-    app.step();
+    app.engine().step();
   }
   void tap() {
-    app.input().script().tap({200, 150});
-    app.step();
+    app.engine().input().script().tap({200, 150});
+    app.engine().step();
   }
 };
 
@@ -40,37 +40,37 @@ TEST_F(MuteButton, SoundGoesAtOnceAndTheFlagFollowsATenthAndAHalfLater) {
   build();
   EXPECT_EQ(texture->texture, unmuted);
   tap();
-  EXPECT_EQ(app.audio().listenerVolume(), 0);
+  EXPECT_EQ(app.engine().audio().listenerVolume(), 0);
   EXPECT_EQ(texture->texture, muted);
   EXPECT_FALSE(mute::mute1);
-  app.runFor(0.15);
+  app.engine().runFor(0.15);
   EXPECT_FALSE(mute::mute1);
-  app.runFor(0.1);
+  app.engine().runFor(0.1);
   EXPECT_TRUE(mute::mute1);
   tap();
-  EXPECT_EQ(app.audio().listenerVolume(), 1);
+  EXPECT_EQ(app.engine().audio().listenerVolume(), 1);
   EXPECT_EQ(texture->texture, unmuted);
-  app.runFor(0.3);
+  app.engine().runFor(0.3);
   EXPECT_FALSE(mute::mute1);
 }
 
 TEST_F(MuteButton, TwoTapsWithinTheLagBothActOnTheOldFlag) {
   build();
   tap();
-  app.runFor(0.05);
+  app.engine().runFor(0.05);
   tap();
   // Volume and texture as after one tap; the flag flipped twice.
-  EXPECT_EQ(app.audio().listenerVolume(), 0);
+  EXPECT_EQ(app.engine().audio().listenerVolume(), 0);
   EXPECT_EQ(texture->texture, muted);
-  app.runFor(0.5);
+  app.engine().runFor(0.5);
   EXPECT_FALSE(mute::mute1);
 }
 
 TEST_F(MuteButton, APressOutsideTheButtonDoesNothing) {
   build();
-  app.input().script().tap({500, 500});
-  app.step();
-  EXPECT_EQ(app.audio().listenerVolume(), 1);
+  app.engine().input().script().tap({500, 500});
+  app.engine().step();
+  EXPECT_EQ(app.engine().audio().listenerVolume(), 1);
   EXPECT_FALSE(button->isInvoking("UpdateMute"));
 }
 

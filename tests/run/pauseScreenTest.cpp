@@ -1,6 +1,6 @@
 #include "content/RunContent.h"
 #include "platform/app/App.h"
-#include "platform/engine/GuiTexture.h"
+#include "platform/engine/present/GuiTexture.h"
 #include "run/Gui_PlayArea.h"
 #include "run/mute.h"
 #include "run/pauseScreen.h"
@@ -16,19 +16,19 @@ struct PauseScreenBoard : ::testing::Test {
   velmora::App app;
   void SetUp() override {
     registerRunContent(app);
-    for (const char* scene : {"characterSelection", "Menu"}) app.scenes().registerScene(scene, [](velmora::Engine&) {});
-    app.scenes().loadScene("PauseScreen");
-    app.step();
-    app.step();
-    app.time().setTimeScale(0);
+    for (const char* scene : {"characterSelection", "Menu"}) app.engine().scenes().registerScene(scene, [](velmora::Engine&) {});
+    app.engine().scenes().loadScene("PauseScreen");
+    app.engine().step();
+    app.engine().step();
+    app.engine().time().setTimeScale(0);
     Gui_PlayArea::gamePause = true;
     mute::mute1 = true;
-    app.audio().setListenerVolume(0);
+    app.engine().audio().setListenerVolume(0);
   }
-  pauseScreen& screen() { return *app.findIncludingInactive("pauseScreen")->getComponent<pauseScreen>(); }
+  pauseScreen& screen() { return *app.engine().findIncludingInactive("pauseScreen")->getComponent<pauseScreen>(); }
   void tap(const velmora::Ref<velmora::GuiTexture>& button) {
-    app.input().script().tap(button->screenRect().center());
-    app.step();
+    app.engine().input().script().tap(button->screenRect().center());
+    app.engine().step();
   }
 };
 
@@ -55,14 +55,14 @@ class PauseScreenButtons : public PauseScreenBoard, public ::testing::WithParamI
 TEST_P(PauseScreenButtons, ActOnThePress) {
   const ButtonCase& c = GetParam();
   tap(screen().*c.button);
-  EXPECT_EQ(app.scenes().activeSceneName(), c.scene);
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), c.scene);
   if (std::string(c.scene) == "PauseScreen") {
-    EXPECT_EQ(app.find("pauseScreen") != nullptr, c.boardStays);
+    EXPECT_EQ(app.engine().find("pauseScreen") != nullptr, c.boardStays);
   }
-  EXPECT_FLOAT_EQ(app.time().timeScale(), c.playsOn ? 1 : 0);
+  EXPECT_FLOAT_EQ(app.engine().time().timeScale(), c.playsOn ? 1 : 0);
   EXPECT_EQ(Gui_PlayArea::gamePause, !c.playsOn);
   EXPECT_EQ(mute::mute1, !c.playsOn) << "leaving or closing forgets the mute";
-  EXPECT_FLOAT_EQ(app.audio().listenerVolume(), 0) << "and leaves the volume as it is";
+  EXPECT_FLOAT_EQ(app.engine().audio().listenerVolume(), 0) << "and leaves the volume as it is";
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, PauseScreenButtons,

@@ -1,6 +1,6 @@
 #include "GameSceneFixture.h"
 
-#include "platform/engine/AudioSource.h"
+#include "platform/engine/present/AudioSource.h"
 #include "run/runAndJumpSound.h"
 
 namespace gametest {
@@ -17,11 +17,11 @@ TEST_F(RunSounds, AJumpStopsTheLoopAndALandingOnTheGroundBringsItBack) {
   EXPECT_EQ(source().clip, runAndJumpSound::mee->runningClip);
   runner().Jump();
   EXPECT_FALSE(source().isPlaying());
-  app.runFor(0.92);  // landed after 0.6 s
+  app.engine().runFor(0.92);  // landed after 0.6 s
   EXPECT_EQ(source().clip, runAndJumpSound::mee->jumpClip);
   EXPECT_FALSE(source().loop);
   EXPECT_EQ(sounds("landing", "play"), 1u);
-  app.runFor(0.2);
+  app.engine().runFor(0.2);
   EXPECT_EQ(source().clip, runAndJumpSound::mee->runningClip);
   EXPECT_TRUE(source().loop);
   EXPECT_TRUE(source().isPlaying());
@@ -30,11 +30,11 @@ TEST_F(RunSounds, AJumpStopsTheLoopAndALandingOnTheGroundBringsItBack) {
 TEST_F(RunSounds, StillInTheAirAtTheLandingCheckTheRunStaysQuiet) {
   load();
   runner().Jump();
-  app.runFor(0.5);
+  app.engine().runFor(0.5);
   // Held up in the air past the landing check.
   body().setUseGravity(false);
   body().setVelocity({0, 0, 90});
-  app.runFor(1);
+  app.engine().runFor(1);
   EXPECT_EQ(sounds("landing", "play"), 0u);
   EXPECT_FALSE(source().isPlaying());
   EXPECT_FALSE(runAndJumpSound::mee->isInvoking("runningSoundNew"));
@@ -43,12 +43,12 @@ TEST_F(RunSounds, StillInTheAirAtTheLandingCheckTheRunStaysQuiet) {
 TEST_F(RunSounds, ADeathCancelsThePendingRestartAndClearsTheClip) {
   load();
   runner().Jump();
-  app.runFor(0.95);  // the landing sound has played; the loop is 0.2 s away
+  app.engine().runFor(0.95);  // the landing sound has played; the loop is 0.2 s away
   ASSERT_TRUE(runAndJumpSound::mee->isInvoking("runningSoundNew"));
   runner().Fall();
   EXPECT_FALSE(runAndJumpSound::mee->isInvoking("runningSoundNew"));
   EXPECT_EQ(source().clip, nullptr);
-  app.runFor(0.5);
+  app.engine().runFor(0.5);
   EXPECT_FALSE(source().isPlaying());
 }
 

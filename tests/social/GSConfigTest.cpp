@@ -27,13 +27,13 @@ struct Game {
   velmora::SandboxGameServices& games = app.sandboxes().games();
 
   Game() {
-    app.trace().keepInMemory(true);
+    app.engine().trace().keepInMemory(true);
     GSConfig::configure(app.settings());
   }
 
   std::vector<std::string> calls(std::string_view call) {
     std::vector<std::string> out;
-    for (const auto& e : app.trace().eventsOf("games"))
+    for (const auto& e : app.engine().trace().eventsOf("games"))
       if (e.contains("call") && e["call"] == call)
         out.push_back(e["id"].get<std::string>() + " | " + e["value"].get<std::string>());
     return out;
@@ -65,7 +65,7 @@ TEST(GSConfig, DistanceAchievementsUnlockAtTheirThresholds) {
   g.games.setSignedIn(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
-    g.app.trace().clearMemory();
+    g.app.engine().trace().clearMemory();
     g.app.prefs().setInt("Distanceata", c.distance);
     GSConfig::CheckAchievments(g.app);
     std::vector<std::string> expected;
@@ -104,7 +104,7 @@ TEST(GSConfig, ScreensOpenWhenSignedInAndAskForASignInOtherwise) {
     EXPECT_TRUE(g.games.authenticating());
     EXPECT_TRUE(g.games.screensShown().empty());
 
-    g.app.runFor(0.5);
+    g.app.engine().runFor(0.5);
     ASSERT_TRUE(g.games.isSignedIn());
     c.show(g.app);
     EXPECT_FALSE(*c.flag);
@@ -116,7 +116,7 @@ TEST(GSConfig, TheSavedGamesListLoadsTheGamesSavedGame) {
   Game g;
   g.games.setSignedIn(true);
   GSConfig::ShowSavedGames(g.app);
-  g.app.runFor(0.5);
+  g.app.engine().runFor(0.5);
   EXPECT_EQ(g.calls("showSavedGames"), std::vector<std::string>{"Saved Game Progress.. | max 5, no add, no delete"});
   EXPECT_EQ(g.calls("loadSavedGame"), std::vector<std::string>{"railwickSavedKey | "});
 }
@@ -157,9 +157,9 @@ TEST(GSConfig, TheCollectedListIsStoredWhenEmptyAndLoadedOtherwise) {
     SCOPED_TRACE(c.name);
     Game g;
     c.before(g.app.prefs());
-    auto& config = g.app.createObject("GSConfig").addComponent<GSConfig>();
+    auto& config = g.app.engine().createObject("GSConfig").addComponent<GSConfig>();
     EXPECT_EQ(GSConfig::obj.get(), &config);
-    g.app.step();
+    g.app.engine().step();
     EXPECT_EQ(GSConfig::objCollectList, c.list);
     EXPECT_EQ(g.app.prefs().getIntArray("objCollectedCount"), c.list);
   }

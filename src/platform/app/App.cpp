@@ -5,6 +5,9 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
 
+#include <cstdio>
+#include <exception>
+
 namespace velmora {
 
 namespace {
@@ -47,25 +50,27 @@ ServiceSettings serviceSettingsFrom(const Settings& s) {
   return v;
 }
 
+}  // namespace
+
 // Folds the store's log into its file at scene loads, a moment when nobody waits for a
 // frame.
 class StoreCheckpointAtSceneLoad final : public EngineModule {
  public:
-  explicit StoreCheckpointAtSceneLoad(PrefsStore& store) : store_(store) {}
+  StoreCheckpointAtSceneLoad(Engine& engine, PrefsStore& store) : engine_(engine), store_(store) {
+    engine_.addModule(this);
+  }
+  ~StoreCheckpointAtSceneLoad() override { engine_.removeModule(this); }
   void afterSceneLoad() override { store_.checkpoint(); }
 
  private:
+  Engine& engine_;
   PrefsStore& store_;
 };
 
-}  // namespace
-
-struct App::Hooks {
-  std::unique_ptr<StoreCheckpointAtSceneLoad> checkpoint;
-};
-
-App::App(AppConfig config) : Engine(config.engine), config_(std::move(config)), hooks_(std::make_unique<Hooks>()) {
-  resources().setResourceDirectory(config_.resourceDir);
+App::App(AppConfig config) : config_(std::move(config)), engine_(config_.engine, this) {
+  Log& log = engine_.log();
+  Trace& trace = engine_.trace();
+  engine_.resources().setResourceDirectory(config_.resourceDir);
 
   if (config_.prefsPath.empty()) {
     prefs_ = PrefsStore::inMemory();
@@ -79,33 +84,34 @@ App::App(AppConfig config) : Engine(config.engine), config_(std::move(config)), 
       prefs_ = PrefsStore::inMemory();
       prefsMessage_ += " (playing with a store kept in memory only)";
     }
-    if (!prefsMessage_.empty()) log().error("{}", prefsMessage_);
+    if (!prefsMessage_.empty()) log.error("{}", prefsMessage_);
   }
-  prefs_->setObserver([this](const PrefChange& c) {
-    if (!trace().enabled()) return;
+  prefs_->setObserver([&trace](const PrefChange& c) {
+    if (!trace.enabled()) return;
     Json e{{"key", c.key}, {"type", c.typeName}};
     if (c.deleted) e["deleted"] = true;
     else if (c.value) e["value"] = prefValueJson(*c.value);
-    trace().emit("pref", std::move(e));
+    trace.emit("pref", std::move(e));
   });
-  prefs_->setDiagnostics([this](std::string_view line) { log().error("{}", line); });
+  prefs_->setDiagnostics([&log](std::string_view line) { log.error("{}", line); });
 
-  physics_ = std::make_unique<PhysicsWorld>(*this);
-  web_ = std::make_unique<WebClient>(*this, webSettingsFrom(config_.settings));
-  sandboxes_ = std::make_unique<ServiceSandboxes>(*this, serviceSettingsFrom(config_.settings));
+  physics_ = std::make_unique<PhysicsWorld>(engine_);
+  web_ = std::make_unique<WebClient>(engine_, webSettingsFrom(config_.settings));
+  sandboxes_ = std::make_unique<ServiceSandboxes>(engine_, serviceSettingsFrom(config_.settings));
   web_->setOffline(sandboxes_->device().reachability() == NetworkReachability::NotReachable);
-  hooks_->checkpoint = std::make_unique<StoreCheckpointAtSceneLoad>(*prefs_);
-  addModule(hooks_->checkpoint.get());
+  checkpoint_ = std::make_unique<StoreCheckpointAtSceneLoad>(engine_, *prefs_);
 }
 
-App::~App() {
-  // Components still call services, the store and physics on their way out.
-  shutdown();
-  removeModule(hooks_->checkpoint.get());
-  sandboxes_.reset();
-  web_.reset();
-  physics_.reset();
-  prefs_.reset();
+App::~App() = default;
+
+App& App::of(const Engine& engine) {
+  EngineOwner* owner = engine.owner();
+  if (!owner) {
+    std::fputs("velmora: a game component runs on an engine that no App owns\n", stderr);
+    std::terminate();
+  }
+  // The App is the only owner of engines.
+  return static_cast<App&>(*owner);
 }
 
 Services& App::services() { return sandboxes_->services(); }
@@ -116,7 +122,5 @@ void App::setNetworkOn(bool on) {
 }
 
 bool App::networkOn() const { return !web_->offline(); }
-
-App& Component::app() const { return static_cast<App&>(engine()); }
 
 }  // namespace velmora

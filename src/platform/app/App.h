@@ -12,6 +12,7 @@ namespace velmora {
 class PhysicsWorld;
 class PrefsStore;
 class ServiceSandboxes;
+class StoreCheckpointAtSceneLoad;
 class WebClient;
 struct Services;
 
@@ -24,12 +25,21 @@ struct AppConfig {
 
 // One running game: the engine with the physics world, the preference store, the web
 // client and every outside service (sandboxed). A test makes a fresh App per case; the
-// game's static fields start from their defaults, as at a new launch.
-class App : public Engine {
+// game's static fields start from their defaults, as at a new launch. Game components
+// reach it through GameComponent::app().
+class App final : public EngineOwner {
  public:
   explicit App(AppConfig config = {});
-  ~App() override;
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
 
+  // The App an engine runs inside of. Ends the program when the engine has none: a game
+  // component was put on a bare engine.
+  static App& of(const Engine& engine);
+
+  Engine& engine() { return engine_; }
+  const Engine& engine() const { return engine_; }
   const Settings& settings() const { return config_.settings; }
   PhysicsWorld& physics() { return *physics_; }
   PrefsStore& prefs() { return *prefs_; }
@@ -43,14 +53,23 @@ class App : public Engine {
   bool networkOn() const;
 
  private:
-  struct Hooks;
+  // Declared last, so destroyed first: the game ends (every object goes, and components
+  // call the store, physics and services on their way out) while all the parts above
+  // are still there. The engine itself goes last of all.
+  struct EndOfGame {
+    Engine& engine;
+    ~EndOfGame() { engine.shutdown(); }
+  };
+
   AppConfig config_;
-  std::unique_ptr<Hooks> hooks_;
+  Engine engine_;
   std::string prefsMessage_;
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<WebClient> web_;
   std::unique_ptr<ServiceSandboxes> sandboxes_;
+  std::unique_ptr<StoreCheckpointAtSceneLoad> checkpoint_;
+  EndOfGame endOfGame_{engine_};
 };
 
 }  // namespace velmora

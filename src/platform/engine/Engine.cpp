@@ -1,10 +1,10 @@
 #include "platform/engine/Engine.h"
 
-#include "platform/engine/Camera.h"
+#include "platform/engine/present/Camera.h"
 #include "platform/engine/EngineModule.h"
-#include "platform/engine/Gui.h"
-#include "platform/engine/StaticResets.h"
-#include "platform/engine/TweenService.h"
+#include "platform/engine/present/Gui.h"
+#include "platform/engine/base/StaticResets.h"
+#include "platform/engine/present/TweenService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,8 @@ bool runsBefore(const Component* a, const Component* b) {
 }
 }  // namespace
 
-Engine::Engine(EngineConfig config)
-    : config_(config), random_(config.seed), log_(trace_), scheduler_(time_, log_) {
+Engine::Engine(EngineConfig config, EngineOwner* owner)
+    : config_(config), owner_(owner), random_(config.seed), log_(trace_), scheduler_(time_, log_) {
   StaticResets::runAll();
   screen_.setSize(config.screenWidth, config.screenHeight);
   screen_.setDpi(config.dpi);

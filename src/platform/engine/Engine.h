@@ -2,15 +2,15 @@
 
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Scheduler.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/base/Random.h"
+#include "platform/engine/objects/Resources.h"
+#include "platform/engine/objects/SceneManager.h"
+#include "platform/engine/objects/SceneObject.h"
+#include "platform/engine/schedule/Scheduler.h"
 #include "platform/engine/Screen.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Trace.h"
+#include "platform/engine/schedule/Time.h"
+#include "platform/engine/base/Trace.h"
 
 #include <array>
 #include <cstdint>
@@ -53,17 +53,27 @@ struct RenderSettings {
   bool fog = true;
 };
 
+// Whatever an engine runs inside of and its components may reach beyond the engine (the
+// App, with physics, store, web and services). The engine knows it only by this name.
+class EngineOwner {
+ protected:
+  EngineOwner() = default;
+  ~EngineOwner() = default;
+};
+
 // One running game: the clocks, input, screen, scenes, scheduler, tweens, GUI, sound,
 // random source, resources, trace and log, and the frame loop that drives components.
 // There is no global engine; components reach theirs through their scene object.
 class Engine {
  public:
-  explicit Engine(EngineConfig config = {});
-  virtual ~Engine();
+  explicit Engine(EngineConfig config = {}, EngineOwner* owner = nullptr);
+  ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   const EngineConfig& config() const { return config_; }
+  // What this engine runs inside of, or null for a bare engine.
+  EngineOwner* owner() const { return owner_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Input& input() { return input_; }
@@ -157,6 +167,7 @@ class Engine {
   void collectForDestroy(SceneObject& o);
 
   EngineConfig config_;
+  EngineOwner* owner_ = nullptr;
   Time time_;
   Screen screen_;
   Input input_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Routine.h"
+#include "platform/engine/schedule/Routine.h"
 #include "platform/net/WebResponse.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Resources.h"
+#include "platform/engine/objects/Resources.h"
 #include "platform/net/WebRequest.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 // Conversions between the engine's maths and Bullet's. Internal to the physics layer.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/base/Math.h"
 
 #include <LinearMath/btTransform.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
 
 #include <memory>
 

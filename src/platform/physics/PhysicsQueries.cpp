@@ -1,4 +1,4 @@
-#include "platform/engine/Camera.h"
+#include "platform/engine/present/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"

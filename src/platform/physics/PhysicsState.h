@@ -3,8 +3,8 @@
 // The Bullet side of colliders, bodies and joints, and the world's own Bullet objects.
 // Internal to the physics layer: only its sources include Bullet.
 
-#include "platform/engine/Math.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/base/Math.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/physics/PairTracker.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TriggerShapePairs.h"

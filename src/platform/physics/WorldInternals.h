@@ -4,8 +4,8 @@
 // frames Bullet is given, drag as Bullet's damping, and the swap-remove of the world's
 // lists. Not for use outside the physics layer.
 
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/schedule/Time.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,7 +1,7 @@
 #include "platform/services/PlusOneButton.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/objects/SceneObject.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "platform/services/SandboxBillingPlugin.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Trace.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/base/Trace.h"
 #include "platform/services/ServiceQueue.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceText.h"

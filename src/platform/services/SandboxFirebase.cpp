@@ -1,6 +1,6 @@
 #include "platform/services/SandboxFirebase.h"
 
-#include "platform/engine/Trace.h"
+#include "platform/engine/base/Trace.h"
 #include "platform/services/ServiceQueue.h"
 
 #include <algorithm>

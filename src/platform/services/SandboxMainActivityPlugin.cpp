@@ -1,6 +1,6 @@
 #include "platform/services/SandboxMainActivityPlugin.h"
 
-#include "platform/engine/Trace.h"
+#include "platform/engine/base/Trace.h"
 
 #include <array>
 

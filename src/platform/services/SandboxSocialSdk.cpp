@@ -1,6 +1,6 @@
 #include "platform/services/SandboxSocialSdk.h"
 
-#include "platform/engine/Trace.h"
+#include "platform/engine/base/Trace.h"
 #include "platform/services/ServiceText.h"
 
 namespace velmora {

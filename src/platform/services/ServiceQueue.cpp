@@ -1,6 +1,6 @@
 #include "platform/services/ServiceQueue.h"
 
-#include "platform/engine/Time.h"
+#include "platform/engine/schedule/Time.h"
 
 #include <algorithm>
 

@@ -1,4 +1,6 @@
 #include "platform/app/App.h"
+#include "platform/app/GameComponent.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/net/WebClient.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
@@ -14,11 +16,11 @@ namespace {
 
 TEST(App, StoreWritesAndDeletesAreTraced) {
   App app;
-  app.trace().keepInMemory(true);
+  app.engine().trace().keepInMemory(true);
   app.prefs().setInt("totalcoins", 12);
   app.prefs().setString("char2data", "true");
   app.prefs().deleteKey("totalcoins");
-  const auto prefs = app.trace().eventsOf("pref");
+  const auto prefs = app.engine().trace().eventsOf("pref");
   ASSERT_EQ(prefs.size(), 3u);
   EXPECT_EQ(prefs[0]["key"], "totalcoins");
   EXPECT_EQ(prefs[0]["type"], "int");
@@ -29,12 +31,44 @@ TEST(App, StoreWritesAndDeletesAreTraced) {
 
 TEST(App, ComponentsReachTheirApp) {
   App app;
-  struct Probe : Component {
+  struct Probe : GameComponent {
     App* seen = nullptr;
     void awake() override { seen = &app(); }
   };
-  auto& p = app.createObject("probe").addComponent<Probe>();
+  auto& p = app.engine().createObject("probe").addComponent<Probe>();
   EXPECT_EQ(p.seen, &app);
+}
+
+TEST(App, EndsTheGameBeforeThePartsItRunsOn) {
+  // A component on its way out still finds the store, the physics world and the
+  // services of its App.
+  struct Leaver : GameComponent {
+    bool* reached;
+    void onDestroy() override {
+      app().prefs().setInt("left", 1);
+      app().physics().gravity();
+      app().services();
+      *reached = true;
+    }
+  };
+  bool reached = false;
+  {
+    App app;
+    app.engine().createObject("leaver").addComponent<Leaver>().reached = &reached;
+  }
+  EXPECT_TRUE(reached);
+}
+
+TEST(App, AGameComponentOnABareEngineStopsTheProgram) {
+  EXPECT_DEATH(
+      {
+        Engine bare;
+        struct Lost : GameComponent {
+          void awake() override { app(); }
+        };
+        bare.createObject("lost").addComponent<Lost>();
+      },
+      "no App owns");
 }
 
 TEST(App, NetworkSwitchTurnsDeviceAndWebTogether) {

@@ -1,5 +1,5 @@
 #include "platform/engine/Engine.h"
-#include "platform/engine/Gui.h"
+#include "platform/engine/present/Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The idle cost of the per-frame poll: nothing on the heap.
-#include "platform/engine/AllocationCounter.h"
-#include "platform/net/NetTestSupport.h"
+#include "support/AllocationCounter.h"
+#include "NetTestSupport.h"
 
 #include <gtest/gtest.h>
 

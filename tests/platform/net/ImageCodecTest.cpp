@@ -1,5 +1,5 @@
 #include "platform/net/ImageCodec.h"
-#include "platform/net/NetTestSupport.h"
+#include "NetTestSupport.h"
 
 #include <gtest/gtest.h>
 

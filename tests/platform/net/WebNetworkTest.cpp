@@ -1,5 +1,5 @@
-#include "platform/net/LoopbackServer.h"
-#include "platform/net/NetTestSupport.h"
+#include "LoopbackServer.h"
+#include "NetTestSupport.h"
 #include "platform/net/PercentEncoding.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/net/NetTestSupport.h"
+#include "NetTestSupport.h"
 #include "platform/net/PercentEncoding.h"
 
 #include <gtest/gtest.h>

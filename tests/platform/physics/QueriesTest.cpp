@@ -1,6 +1,6 @@
 #include "PhysicsFixture.h"
 
-#include "platform/engine/Camera.h"
+#include "platform/engine/present/Camera.h"
 
 namespace velmora::testing {
 namespace {

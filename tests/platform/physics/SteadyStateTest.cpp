@@ -1,7 +1,7 @@
 // The per-step path must not allocate once the world has warmed up.
 
 #include "PhysicsFixture.h"
-#include "platform/engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <vector>
 

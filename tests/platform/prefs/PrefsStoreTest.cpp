@@ -1,6 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include "platform/engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

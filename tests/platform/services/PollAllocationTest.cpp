@@ -1,5 +1,5 @@
 #include "ServiceFixture.h"
-#include "platform/engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

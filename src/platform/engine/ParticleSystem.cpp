@@ -1,9 +1,0 @@
-#include "platform/engine/ParticleSystem.h"
-
-#include "platform/engine/Transform.h"
-
-namespace velmora {
-
-Vec3 ParticleSystem::position() const { return transform().position(); }
-
-}  // namespace velmora

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/engine/schedule/MethodTable.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/schedule/Routine.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class Collider;
+class Engine;
+class SceneObject;
+class Transform;
+struct Collision;
+
+// The frame hooks, one bit each, for the record of which ones a class leaves empty.
+enum FrameHook : std::uint8_t {
+  kHookUpdate = 1u << 0,
+  kHookFixedUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+  kHookGui = 1u << 3,
+};
+
+// A behaviour attached to a scene object. The engine calls its hooks in the order of one
+// frame (see Engine::step); `enabled` gates the frame hooks (update, fixedUpdate,
+// lateUpdate, onGUI). Components reach the engine through their scene object; there is
+// no global engine.
+//
+// The base class's frame hooks are empty and note, when they run, that the class did not
+// override them; the engine then stops calling that hook on the component. So most
+// components (renderers, colliders) cost nothing per frame. An override must therefore
+// never call the base class's frame hook.
+class alignas(64) Component : public Trackable {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+
+  SceneObject& sceneObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, on an active object, and awoken.
+  bool isActiveAndEnabled() const;
+  // Destroyed (its onDestroy has run); the component goes away at the end of the frame.
+  bool destroyed() const { return destroyed_; }
+
+  // Lifecycle hooks.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() { unusedHooks_ |= kHookUpdate; }
+  virtual void fixedUpdate() { unusedHooks_ |= kHookFixedUpdate; }
+  virtual void lateUpdate() { unusedHooks_ |= kHookLateUpdate; }
+  virtual void onGUI() { unusedHooks_ |= kHookGui; }
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  // Physics events, delivered to every component of an active object, enabled or not.
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  // The pointer went down on one of this object's colliders.
+  virtual void onTap() {}
+  // A scene has finished loading (after its objects awoke, before they start).
+  virtual void onSceneLoaded(const std::string& /*sceneName*/) {}
+  virtual void onApplicationQuit() {}
+
+  // Methods callable by name; see VELMORA_CALLABLE_METHODS.
+  virtual const MethodTable* methodTable() const { return nullptr; }
+  // Lower runs earlier in each pass; equal orders keep creation order.
+  virtual int executionOrder() const { return 0; }
+  // Position in the creation order of all components of the engine.
+  std::uint64_t creationOrder() const { return sequence_; }
+  // The frame hooks found empty so far (FrameHook bits); the engine no longer calls them.
+  unsigned unusedHooks() const { return unusedHooks_; }
+
+  // Delayed calls by method name, on the game clock (scaled time).
+  void invoke(std::string_view method, float delay);
+  void invokeRepeating(std::string_view method, float delay, float period);
+  void cancelInvoke();
+  void cancelInvoke(std::string_view method);
+  bool isInvoking() const;
+  bool isInvoking(std::string_view method) const;
+
+  // Calls one of this component's named methods now; false when it has no such method.
+  bool callByName(std::string_view method, const MethodArg& arg = {});
+
+  // Timed routines owned by this component.
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+
+  // Inline: the frame loop asks this of every listed component in every pass.
+  bool shouldRun() const { return enableNotified_ && started_ && !destroyed_; }
+
+  SceneObject* owner_ = nullptr;
+  std::uint64_t sequence_ = 0;  // creation order, for execution order
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableNotified_ = false;  // onEnable called, onDisable not yet
+  bool started_ = false;
+  bool pendingStart_ = false;
+  bool inRunList_ = false;  // on the engine's lists of frame hooks
+  bool destroyed_ = false;
+  std::uint8_t unusedHooks_ = 0;
+};
+
+}  // namespace velmora

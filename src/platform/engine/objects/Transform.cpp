@@ -1,0 +1,256 @@
+#include "platform/engine/objects/Transform.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/objects/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace velmora {
+
+Transform::~Transform() {
+  invalidateRefs();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    std::erase(siblings, this);
+    if (observedInSubtree_ > 0) parent_->addObservedCount(-observedInSubtree_);
+  }
+  for (Transform* c : children_) c->parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+  const Vec3 worldPos = position();
+  const Quat worldRot = rotation();
+  const Vec3 worldScale = lossyScale();
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    if (observedInSubtree_ > 0) parent_->addObservedCount(-observedInSubtree_);
+  }
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (observedInSubtree_ > 0) parent_->addObservedCount(observedInSubtree_);
+  }
+  if (worldPositionStays) {
+    if (parent_) {
+      localPosition_ = parent_->inverseTransformPoint(worldPos);
+      localRotation_ = glm::inverse(parent_->rotation()) * worldRot;
+      const Vec3 ps = parent_->lossyScale();
+      localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                     ps.z != 0 ? worldScale.z / ps.z : 0};
+    } else {
+      localPosition_ = worldPos;
+      localRotation_ = worldRot;
+      localScale_ = worldScale;
+    }
+  }
+  markDirty();
+  sceneObject().parentChanged();
+  changed(kChangedParent | kChangedPosition | kChangedRotation | kChangedScale);
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : current->children_) {
+      if (c->sceneObject().name() == name) {
+        next = c;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(current);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  markDirty();
+  changed(kChangedPosition);
+}
+
+void Transform::setLocalRotation(Quat q) {
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  markTurned();
+  changed(kChangedRotation);
+}
+
+void Transform::setLocalScale(Vec3 s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  markDirty();
+  changed(kChangedScale);
+}
+
+namespace {
+
+// The last column of parentWorld * translate(I, p) * mat4_cast(q) * scale, worked out with
+// the very operations of the whole product (a rotation matrix's last column is (0,0,0,1)),
+// so the position found this way is the one the full update finds, to the last bit.
+Vec3 worldOrigin(const Mat4& parentWorld, Vec3 p) {
+  const Mat4 t = glm::translate(Mat4{1.0f}, p);
+  const Vec4 local = t[0] * 0.0f + t[1] * 0.0f + t[2] * 0.0f + t[3] * 1.0f;
+  return Vec3(parentWorld[0] * local[0] + parentWorld[1] * local[1] + parentWorld[2] * local[2] +
+              parentWorld[3] * local[3]);
+}
+
+}  // namespace
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  // The world position is kept beside the parent, apart from the matrix, so the answer
+  // costs one line of memory. Coins spin every frame and the bot and the game ask where
+  // they are: a turn alone leaves the position standing, without the rest of the matrix
+  // being worked out.
+  if (positionDirty_) {
+    worldPosition_ = worldOrigin(parent_->localToWorld(), localPosition_);
+    positionDirty_ = false;
+  }
+  return worldPosition_;
+}
+
+void Transform::setPosition(Vec3 p) {
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
+
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  updateWorld();
+  return worldRotation_;
+}
+
+void Transform::setRotation(Quat q) {
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  updateWorld();
+  return worldScale_;
+}
+
+const Mat4& Transform::localToWorld() const {
+  updateWorld();
+  return world_;
+}
+
+void Transform::updateWorld() const {
+  if (!dirty_) return;
+  Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_);
+  local = glm::scale(local, localScale_);
+  if (parent_) {
+    world_ = parent_->localToWorld() * local;
+    worldRotation_ = parent_->rotation() * localRotation_;
+    worldScale_ = parent_->lossyScale() * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldPosition_ = Vec3(world_[3]);
+  dirty_ = false;
+  positionDirty_ = false;
+}
+
+void Transform::markDirty() {
+  // A dirty transform always has a wholly dirty subtree (a child's world is only brought
+  // up to date after its parent's), so the walk stops at wholly dirty nodes, this one
+  // included.
+  if (dirty_ && positionDirty_) return;
+  const bool subtreeDirty = dirty_;
+  dirty_ = positionDirty_ = true;
+  if (subtreeDirty) return;
+  for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::markTurned() {
+  if (dirty_) return;
+  dirty_ = true;
+  for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::translate(Vec3 delta, Space space) {
+  if (space == Space::Self) delta = rotation() * delta;
+  setPosition(position() + delta);
+}
+
+void Transform::rotate(Vec3 eulerDegrees, Space space) {
+  const Quat q = math::fromEuler(eulerDegrees);
+  if (space == Space::Self) setLocalRotation(localRotation_ * q);
+  else setRotation(q * rotation());
+}
+
+void Transform::rotate(Vec3 axis, float degrees, Space space) {
+  // Spinning things turn by the same step about the same axis every frame; the step's
+  // quaternion is kept, so a spin works out no sine, cosine or square root.
+  if (degrees != lastTurnDegrees_ || axis != lastTurnAxis_) {
+    lastTurnDegrees_ = degrees;
+    lastTurnAxis_ = axis;
+    lastTurn_ = glm::angleAxis(degrees * math::kDegToRad, glm::normalize(axis));
+  }
+  if (space != Space::Self) {
+    setRotation(lastTurn_ * rotation());
+    return;
+  }
+  // setLocalRotation, worked out here: hundreds of coins come this way every frame, and
+  // the common case (the matrix already stale, nobody to tell) ends in a few tests.
+  const Quat q = localRotation_ * lastTurn_;
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  if (!dirty_) markTurned();
+  if (observedInSubtree_ != 0) changed(kChangedRotation);
+}
+
+void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+  const Quat q = glm::angleAxis(degrees * math::kDegToRad, glm::normalize(axis));
+  setPosition(point + q * (position() - point));
+  setRotation(q * rotation());
+}
+
+void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
+  setRotation(math::lookRotation(worldTarget - position(), worldUp));
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
+Vec3 Transform::transformDirection(Vec3 local) const { return rotation() * local; }
+Vec3 Transform::inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+
+void Transform::setObserved(bool observed) {
+  if (observed == observed_) return;
+  observed_ = observed;
+  addObservedCount(observed ? 1 : -1);
+}
+
+void Transform::addObservedCount(int delta) {
+  for (Transform* t = this; t; t = t->parent_) t->observedInSubtree_ += delta;
+}
+
+void Transform::changed(unsigned what) {
+  if (observedInSubtree_ == 0) return;
+  if (what == kChangedRotation && !ownTurnsObserved_ && observed_ && observedInSubtree_ == 1) return;
+  owner_->engine().transformChanged(*this, what);
+}
+
+}  // namespace velmora

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "platform/engine/base/Math.h"
+#include "platform/engine/base/Ref.h"
+
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class SceneObject;
+
+// Room on a transform for the module that observes transforms (the physics world) to
+// keep its own record of what it has there, so that a change reaches those things
+// without a search of the object's components. The transform owns the record and deletes
+// it with itself; only that module reads or sets it.
+class TransformSlot {
+ public:
+  virtual ~TransformSlot() = default;
+};
+
+// What changed on a transform, as told to whoever observes it (the physics layer).
+enum TransformChange : unsigned {
+  kChangedPosition = 1u << 0,
+  kChangedRotation = 1u << 1,
+  kChangedScale = 1u << 2,
+  kChangedParent = 1u << 3,
+};
+
+// Position, rotation and scale of a scene object, relative to its parent. World values
+// are cached and recomputed only after a change above them in the hierarchy.
+//
+// Aligned to a cache line: hundreds of transforms change every frame, each at another
+// place in memory, and the lines each one costs show in the frame time.
+class alignas(64) Transform : public Trackable {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  ~Transform();
+
+  SceneObject& sceneObject() const { return *owner_; }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const { return children_.at(static_cast<size_t>(index)); }
+  // A descendant by name, or a path of names joined by '/'. Sees inactive objects too.
+  Transform* find(std::string_view path) const;
+  Transform* root();
+  bool isChildOf(const Transform& other) const;
+
+  // Local values.
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q);
+  Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
+  void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(math::fromEuler(degrees)); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+
+  // World values.
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat q);
+  Vec3 eulerAngles() const { return math::toEuler(rotation()); }
+  void setEulerAngles(Vec3 degrees) { setRotation(math::fromEuler(degrees)); }
+  Vec3 lossyScale() const;
+  const Mat4& localToWorld() const;
+  // Asks memory early for what position() reads, for a walk over many transforms that
+  // knows which one comes a few steps later.
+  void prefetchPosition() const { __builtin_prefetch(&parent_); }
+  Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+  // Operations.
+  void translate(Vec3 delta, Space space = Space::Self);
+  void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+  void rotateAround(Vec3 point, Vec3 axis, float degrees);
+  void lookAt(Vec3 worldTarget, Vec3 worldUp = {0, 1, 0});
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const;
+  Vec3 inverseTransformDirection(Vec3 world) const;
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+
+  // Change observation. A transform is observed (by a collider or a body on it); a
+  // change is reported for every transform whose subtree holds an observed one, once per
+  // change, with the transform that changed. The one exception: a turn of an observed
+  // transform with nothing observed below it, when its observer has said that such a turn
+  // moves nothing of its own (a sphere about its centre: a spinning coin). Coins spin by
+  // the hundred every frame, and this keeps the spin from going further than here.
+  void setObserved(bool observed);
+  bool observed() const { return observed_; }
+  bool subtreeObserved() const { return observedInSubtree_ > 0; }
+  void setOwnTurnsObserved(bool observed) { ownTurnsObserved_ = observed; }
+  bool ownTurnsObserved() const { return ownTurnsObserved_; }
+  TransformSlot* slot() const { return slot_.get(); }
+  void setSlot(std::unique_ptr<TransformSlot> slot) { slot_ = std::move(slot); }
+
+ private:
+  void markDirty();
+  // A turn of this transform alone: its world matrix and rotation go stale, its world
+  // position does not (the origin of a transform does not move when it turns).
+  void markTurned();
+  void updateWorld() const;
+  void changed(unsigned what);
+  void addObservedCount(int delta);
+
+  // Everything a spin reads and writes fills the first cache line (with the transform
+  // starting on one, see alignas above), so a spinning coin costs one line of memory.
+  int observedInSubtree_ = 0;
+  bool observed_ = false;
+  bool ownTurnsObserved_ = true;
+  mutable bool dirty_ = false;  // world matrix, rotation and scale stale
+  Quat localRotation_{1, 0, 0, 0};
+  // The last turn of rotate(axis, degrees): NaN matches no turn.
+  Quat lastTurn_{1, 0, 0, 0};
+  Vec3 lastTurnAxis_{0, 0, 0};
+  float lastTurnDegrees_ = std::numeric_limits<float>::quiet_NaN();
+
+  // Everything position() reads fills the second line: the bot and the game ask hundreds
+  // of transforms a frame where they are.
+  Transform* parent_ = nullptr;
+  Vec3 localPosition_{0, 0, 0};
+  // The world position as of the last update of it; valid while positionDirty_ is not
+  // set, even when the rest of the world values are stale.
+  mutable Vec3 worldPosition_{0, 0, 0};
+  mutable bool positionDirty_ = false;  // world position stale too (implies dirty_)
+  SceneObject* owner_;
+  Vec3 localScale_{1, 1, 1};
+
+  std::vector<Transform*> children_;
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+  std::unique_ptr<TransformSlot> slot_;
+};
+
+}  // namespace velmora
