@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "core/SceneFlow.h"
 
 #include "app/AutoplayBot.h"
 #include "app/RunRecorder.h"
@@ -133,7 +134,7 @@ int Session::prepare(std::ostream& err) {
   }
 
   registerGameContent(app);
-  state_->startScene = options_.scene.empty() ? app.settings().get("game.startScene", "Launch") : options_.scene;
+  state_->startScene = options_.scene.empty() ? app.settings().get("game.startScene", SceneNames::Launch) : options_.scene;
   if (!app.engine().scenes().hasScene(state_->startScene)) {
     err << "velmora: no scene named '" << state_->startScene << "'; the game has:";
     for (const auto& n : app.engine().scenes().sceneNames()) err << " " << n;

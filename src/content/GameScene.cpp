@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "run/BGSoundManager.h"
+#include "core/BGSoundManager.h"
 #include "run/LoopTrackCs.h"
 #include "run/SmoothFollowCs.h"
 #include "run/runAndJumpSound.h"

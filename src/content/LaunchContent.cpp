@@ -1,4 +1,5 @@
 #include "content/LaunchContent.h"
+#include "core/SceneFlow.h"
 
 #include "content/LoadingContent.h"
 #include "content/MenuContent.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr std::string_view kLaunchScene = "Launch";
-constexpr std::string_view kDefaultMenuScene = "HorseSelection";
 
 std::optional<velmora::AdPosition> adPositionNamed(std::string_view name) {
   using velmora::AdPosition;
@@ -62,12 +61,12 @@ void buildLaunchScene(velmora::App& app) {
   app.engine().createObject("EventManager").addComponent<EventManager>();
   buildLoadingCaption(app.engine());
   // Until the remote configuration takes launch over, the launch goes straight to the menu.
-  Loading::levelName = app.settings().get("game.menuScene", kDefaultMenuScene);
+  Loading::levelName = app.settings().get("game.menuScene", SceneNames::HorseSelection);
 }
 
 }  // namespace
 
 void registerLaunchContent(velmora::App& app) {
   GSConfig::configure(app.settings());
-  app.engine().scenes().registerScene(std::string(kLaunchScene), [&app](velmora::Engine&) { buildLaunchScene(app); });
+  app.engine().scenes().registerScene(std::string(SceneNames::Launch), [&app](velmora::Engine&) { buildLaunchScene(app); });
 }

@@ -1,4 +1,5 @@
 #include "content/MenuContent.h"
+#include "core/SceneFlow.h"
 
 #include "content/MenuBoardsContent.h"
 #include "content/SceneButton.h"
@@ -15,7 +16,7 @@
 #include "platform/engine/present/UiImage.h"
 #include "platform/engine/present/UiText.h"
 #include "platform/physics/BoxCollider.h"
-#include "run/BGSoundManager.h"
+#include "core/BGSoundManager.h"
 
 #include <array>
 #include <string>
@@ -25,7 +26,6 @@ using velmora::Vec3;
 
 namespace {
 
-constexpr std::string_view kSceneName = "HorseSelection";
 
 // The menu's camera shows the whole line-up from here; browsing takes it to each horse.
 constexpr Vec3 kLineUpView{26.55f, -6, -23.21f};
@@ -116,7 +116,7 @@ void buildMenuScene(velmora::Engine& engine) {
 
 }  // namespace
 
-void registerMenuContent(velmora::App& app) { app.engine().scenes().registerScene(std::string(kSceneName), buildMenuScene); }
+void registerMenuContent(velmora::App& app) { app.engine().scenes().registerScene(std::string(SceneNames::HorseSelection), buildMenuScene); }
 
 velmora::SceneObject& buildPurchaseManager(velmora::Engine& engine) {
   velmora::SceneObject& object = engine.createObject("InAppPurchaseManager");

@@ -1,4 +1,5 @@
 #include "menus/HorseSelectionTween.h"
+#include "core/SceneFlow.h"
 
 #include "core/GameEnums.h"
 #include "core/ScreenFractions.h"
@@ -300,7 +301,7 @@ void HorseSelectionTween::ride() {
   if (horseIndex < 1 || horseIndex > kHorses) return;
   characterSelTween::charSelected = std::string(kPlayerTemplates[horseIndex - 1]);
   if (horseIndex == 1) engine().log().info("Player 1 Selected");
-  Loading::loadThroughLoadingScene(engine(), "Game");
+  Loading::loadThroughLoadingScene(engine(), SceneNames::Game);
 }
 
 // ---- views ---------------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiTexture.h"
 #include "platform/engine/present/TweenService.h"
-#include "run/BGSoundManager.h"
+#include "core/BGSoundManager.h"
 
 using velmora::ButtonRow;
 using velmora::GuiTexture;

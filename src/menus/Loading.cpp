@@ -2,16 +2,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiTexture.h"
-#include "platform/engine/base/StaticResets.h"
-
-std::string Loading::levelName;
-
-VELMORA_STATIC_RESET(Loading) { Loading::levelName.clear(); }
-
-void Loading::loadThroughLoadingScene(velmora::Engine& engine, std::string_view target) {
-  levelName = std::string(target);
-  engine.scenes().loadScene(kSceneName);
-}
 
 void Loading::start() {
   if (LoadintText) GuiTextureSizer(*LoadintText, kCaptionWidth, kCaptionHeight);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/SceneFlow.h"
+
 #include <string>
 
 // The swipe character selection. The menu and the selection screens hand the chosen
 // runner template ("Player1" ... "Player7") to the game scene through `charSelected`;
-// empty means "Player1".
+// empty means "Player1". The scene flow keeps it, below the menus and the run.
 class characterSelTween {
  public:
-  static std::string charSelected;
+  static inline std::string& charSelected = SceneFlow::charSelected;
 };

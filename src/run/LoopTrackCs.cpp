@@ -2,7 +2,7 @@
 
 #include "core/GameEnums.h"
 #include "core/ScreenFractions.h"
-#include "menus/characterSelTween.h"
+#include "core/SceneFlow.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/AudioSource.h"
@@ -160,7 +160,7 @@ void LoopTrackCs::sizeTutorial() {
 }
 
 void LoopTrackCs::createRunner() {
-  ChartoLoad = characterSelTween::charSelected.empty() ? std::string(kDefaultRunner) : characterSelTween::charSelected;
+  ChartoLoad = SceneFlow::charSelected.empty() ? std::string(kDefaultRunner) : SceneFlow::charSelected;
   velmora::Engine& e = engine();
   SceneObject* runner = nullptr;
   if (e.resources().hasTemplate(ChartoLoad)) {

@@ -4,7 +4,7 @@
 #include "run/LoopTrackCs.h"
 
 #include "core/GameEnums.h"
-#include "menus/Loading.h"
+#include "core/SceneFlow.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/AudioSource.h"
@@ -14,7 +14,7 @@
 #include "platform/engine/present/TweenService.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/Services.h"
-#include "run/BGSoundManager.h"
+#include "core/BGSoundManager.h"
 #include "run/PlyerMStright.h"
 #include "run/SmoothFollowCs.h"
 #include "run/mute.h"
@@ -30,8 +30,6 @@ namespace {
 constexpr int kClickSound = 1;
 constexpr float kOkToPlay = 0.2f;
 constexpr float kPlayAreaVolume = 0.3f;
-constexpr std::string_view kMenuScene = "HorseSelection";
-constexpr std::string_view kGameScene = "Game";
 // The publisher's page: on the store's web site (its host is a deployment setting), and
 // in the store app.
 constexpr std::string_view kStoreHostSetting = "store.webHost";
@@ -93,7 +91,7 @@ void LoopTrackCs::buildButtons() {
             .onRelease =
                 [this] {
                   engine().log().info("try again: home");
-                  leaveTo(kMenuScene);
+                  leaveTo(SceneNames::HorseSelection);
                 },
             .feedback = feedback})
       .add({.texture = TryAgainReset,
@@ -101,7 +99,7 @@ void LoopTrackCs::buildButtons() {
             .onRelease =
                 [this] {
                   engine().log().info("try again: restart");
-                  leaveTo(kGameScene);
+                  leaveTo(SceneNames::Game);
                 },
             .feedback = feedback})
       .add({.texture = pauseHome,
@@ -111,7 +109,7 @@ void LoopTrackCs::buildButtons() {
                   if (!mute::mute1) engine().audio().setListenerVolume(1);
                   clickSound();
                   engine().log().info("pause: home");
-                  leaveTo(kMenuScene);
+                  leaveTo(SceneNames::HorseSelection);
                 },
             .feedback = feedback})
       .add(
@@ -155,7 +153,7 @@ void LoopTrackCs::resumeGame() {
 // Whatever board the player leaves from, the next scene runs at full speed.
 void LoopTrackCs::leaveTo(std::string_view scene) {
   engine().time().setTimeScale(1);
-  Loading::loadThroughLoadingScene(engine(), scene);
+  SceneFlow::loadThroughLoadingScene(engine(), scene);
 }
 
 void LoopTrackCs::openMoreGames() {

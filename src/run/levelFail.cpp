@@ -2,7 +2,7 @@
 
 #include "core/GameEnums.h"
 #include "core/ScreenFractions.h"
-#include "menus/Loading.h"
+#include "core/SceneFlow.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/Camera.h"
 #include "platform/engine/Engine.h"
@@ -81,7 +81,7 @@ void levelFail::pressed(velmora::Vec2 position) {
   if (!hit || !hit->collider) return;
   const std::string& name = hit->collider->sceneObject().name();
   if (name == "replay")
-    Loading::loadThroughLoadingScene(engine(), "Game");
+    SceneFlow::loadThroughLoadingScene(engine(), SceneNames::Game);
   else if (name == "home")
-    Loading::loadThroughLoadingScene(engine(), "Menu");
+    SceneFlow::loadThroughLoadingScene(engine(), SceneNames::Menu);
 }

@@ -1,5 +1,6 @@
 #include "run/pauseScreen.h"
 
+#include "core/SceneFlow.h"
 #include "core/ScreenFractions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiTexture.h"
@@ -54,7 +55,7 @@ void pauseScreen::buildButtons() {
                 [this] {
                   sceneObject().setActive(false);
                   playOn();
-                  engine().scenes().loadScene("characterSelection");
+                  engine().scenes().loadScene(SceneNames::characterSelection);
                   mute::mute1 = false;
                 }})
       .add({.texture = closeBtn,
@@ -69,7 +70,7 @@ void pauseScreen::buildButtons() {
             .onPress =
                 [this] {
                   playOn();
-                  engine().scenes().loadScene("Menu");
+                  engine().scenes().loadScene(SceneNames::Menu);
                   mute::mute1 = false;
                 }})
       .add({.texture = audioBtn});

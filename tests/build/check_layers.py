@@ -10,6 +10,7 @@ seen only by the layers named for them.
     check_layers.py ROOT              check the tree; exit 1 naming each forbidden include
     check_layers.py ROOT --self-test  also plant forbidden includes and require that each
                                       one is found
+    --only src,bench                  check only these folders
 """
 
 from __future__ import annotations
@@ -60,7 +61,7 @@ def read_layers(text: str) -> Layers:
         users = right.split()
         if names[0].startswith("<"):
             for prefix in names:
-                layers.outside.append((prefix[1:], users))
+                layers.outside.append((prefix[1:].rstrip(">"), users))
         else:
             layers.uses[names[0]] = users
     return layers
@@ -200,7 +201,11 @@ def main(argv: list[str]) -> int:
         return 2
     root = Path(argv[1])
     layers = read_layers((root / "src" / "layers.txt").read_text(encoding="utf-8"))
-    trees = {kind: sources(root, kind) for kind in ("src", "tests", "bench")}
+    kinds = ("src", "tests", "bench")
+    for i, arg in enumerate(argv):
+        if arg == "--only" and i + 1 < len(argv):
+            kinds = tuple(k for k in argv[i + 1].split(",") if k)
+    trees = {kind: sources(root, kind) for kind in kinds}
     problems = check_tree(layers, trees)
     for p in problems:
         print(p, file=sys.stderr)

@@ -11,7 +11,7 @@
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/physics/Collider.h"
-#include "run/BGSoundManager.h"
+#include "core/BGSoundManager.h"
 #include "run/LoopTrackCs.h"
 #include "run/PlyerMStright.h"
 #include "run/mute.h"

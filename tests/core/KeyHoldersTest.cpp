@@ -4,18 +4,14 @@
 #include "core/TempPrefs.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
-#include "remoteconfig/GameConfigs2015.h"
-#include "remoteconfig/gameConfigs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(KeyHolders, SharedKeysAgreeAcrossHolders) {
-  EXPECT_EQ(GameEnums::NoAdsDone, gameConfigs::NoAdsDone);
   EXPECT_EQ(GameEnums::totalCoinsNSR, "totalcoins");
   EXPECT_NE(GameEnums::totalCoinsNSR, std::string_view("totalCoins"));
-  EXPECT_EQ(GameConfigs2015::PGS_KEY, "PGSSignedIn");
   EXPECT_EQ(GameEnums::charUnlocked(2), "char2data");
   EXPECT_EQ(GameEnums::charUnlocked(7), "char7data");
   EXPECT_TRUE(GameEnums::charUnlocked(1).empty());

@@ -1,6 +1,6 @@
 #include "platform/app/App.h"
 #include "platform/engine/present/AudioSource.h"
-#include "run/BGSoundManager.h"
+#include "core/BGSoundManager.h"
 
 #include <gtest/gtest.h>
 

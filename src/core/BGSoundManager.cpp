@@ -1,4 +1,4 @@
-#include "run/BGSoundManager.h"
+#include "core/BGSoundManager.h"
 
 #include "platform/engine/present/AudioSource.h"
 #include "platform/engine/Engine.h"
