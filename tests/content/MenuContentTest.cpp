@@ -1,17 +1,16 @@
 #include "content/MenuContent.h"
 
+#include "ShippedMenu.h"
 #include "content/RunContent.h"
+#include "core/BGSoundManager.h"
 #include "core/GameEnums.h"
-#include "../menus/AdController.h"
 #include "menus/ImageFillControllernew.h"
 #include "menus/Loading.h"
-#include "../menus/MenuGame.h"
 #include "menus/WatchToUnlockWeapon.h"
 #include "menus/characterSelTween.h"
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/physics/Collider.h"
-#include "core/BGSoundManager.h"
 #include "run/LoopTrackCs.h"
 #include "run/PlyerMStright.h"
 #include "run/mute.h"
@@ -26,7 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using menutest::MenuGame;
+using shippedmenu::MenuGame;
 
 const std::vector<std::string> kRail{"BuyHorses", "BuyCoinsPack1", "BuyCoinsPack2", "BuyCoinsPack3"};
 
@@ -76,11 +75,11 @@ TEST(MenuContent, NoTwoButtonsOfABoardAtRestOverlap) {
         EXPECT_FALSE(a.overlaps(game.gui(names[j]).screenRect())) << names[i] << " / " << names[j];
     }
   };
-  game.app.engine().runFor(menutest::kMenuBoardIn);
+  game.app.engine().runFor(shippedmenu::kMenuBoardIn);
   check("menu", {"Menuplay", "MenuSetting"});
 
   game.click("Menuplay");
-  game.app.engine().runFor(menutest::kSelectionBoardIn);
+  game.app.engine().runFor(shippedmenu::kSelectionBoardIn);
   game.browseForward();
   check("selection", {"next", "previous", "Selectionplay", "SelectionHome", "CharCost2"});
   // The world buttons of the selection board lie clear of its GUI buttons.
@@ -99,7 +98,7 @@ TEST(MenuContent, NoTwoButtonsOfABoardAtRestOverlap) {
 
 TEST(MenuContent, TheSoundButtonOfTheSettingsBoardMutesTheGame) {
   MenuGame game;
-  game.app.engine().runFor(menutest::kMenuBoardIn);
+  game.app.engine().runFor(shippedmenu::kMenuBoardIn);
   game.click("MenuSetting");
   game.app.engine().runFor(2.5);
   game.click("soundOn");
@@ -110,12 +109,12 @@ TEST(MenuContent, TheSoundButtonOfTheSettingsBoardMutesTheGame) {
 
 TEST(MenuContent, TheCoinVideoButtonOfTheSelectionBoardDoublesTheBalance) {
   MenuGame game([](velmora::App& app) {
-    menutest::addAdController(app);
+    shippedmenu::addAdController(app);
     app.prefs().setInt(GameEnums::totalCoinsNSR, 2500);
   });
   game.openSelection();
   game.tapWorld(*game.screen().WatchVideoToAddCoins);
-  game.app.engine().runFor(menutest::kVideo);
+  game.app.engine().runFor(shippedmenu::kVideo);
   EXPECT_EQ(game.prefs().getInt(GameEnums::totalCoinsNSR), 5000);
   EXPECT_EQ(game.screen().CoinsText_HS->text(), "5000");
 }
@@ -164,7 +163,7 @@ TEST(MenuContent, APlayerEarnsCoinsBuysHorseTwoAndACoinPackAndRidesIt) {
     EXPECT_EQ(game.prefs().getInt(GameEnums::totalCoinsNSR), 500);
 
     game.click("BuyCoinsPack1");
-    game.app.engine().runFor(menutest::kBillingAnswer);
+    game.app.engine().runFor(shippedmenu::kBillingAnswer);
     EXPECT_EQ(game.prefs().getInt(GameEnums::totalCoinsNSR), 100500);
     EXPECT_EQ(game.screen().CoinsText_HS->text(), "100500");
     EXPECT_TRUE(game.app.sandboxes().billing().owns(coinPack)) << "consumed at the next launch";

@@ -1,6 +1,5 @@
 #include "menus/ImageFillControllernew.h"
 
-#include "content/MenuContent.h"
 #include "AdController.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/UiImage.h"
@@ -10,6 +9,16 @@
 #include <string>
 
 namespace {
+
+// The start-up splash with its progress image, inactive until a test enables it.
+velmora::SceneObject& buildSplash(velmora::Engine& engine) {
+  velmora::SceneObject& splash = engine.createObject("Splash");
+  splash.setActive(false);
+  auto& fill = engine.createObject("SplashFill", &splash.transform()).addComponent<velmora::UiImage>();
+  fill.sprite = engine.resources().texture("SplashFill");
+  splash.addComponent<ImageFillControllernew>().fillImage = &fill;
+  return splash;
+}
 
 struct Splash {
   velmora::App app;

@@ -1,6 +1,5 @@
 #include "menus/Loading.h"
 
-#include "content/LoadingContent.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/GuiTexture.h"
 
@@ -11,13 +10,24 @@
 
 namespace {
 
+// The loading scene's caption "LoadintText" at the authored size, with the component
+// that sizes it and loads the next scene.
+void buildLoadingScene(velmora::Engine& engine) {
+  velmora::SceneObject& caption = engine.createObject("LoadintText");
+  caption.transform().setLocalScale({0, 0, 1});
+  auto& texture = caption.addComponent<velmora::GuiTexture>();
+  texture.texture = engine.resources().texture("LoadintText", static_cast<int>(Loading::kCaptionWidth),
+                                               static_cast<int>(Loading::kCaptionHeight));
+  engine.createObject("Loading").addComponent<Loading>().LoadintText = &texture;
+}
+
 // The game with its loading scene and two plain screens to go to.
 struct Game {
   velmora::App app;
 
   Game() {
     app.engine().trace().keepInMemory(true);
-    registerLoadingContent(app);
+    app.engine().scenes().registerScene(std::string(Loading::kSceneName), buildLoadingScene);
     app.engine().scenes().registerScene("HorseSelection", [](velmora::Engine&) {});
     app.engine().scenes().registerScene("Game", [](velmora::Engine&) {});
   }

@@ -1,10 +1,9 @@
 #pragma once
 
-// The horse-selection menu, opened as the player would open it, with the helpers the menu
-// tests share: clicks on GUI textures and on world buttons, and the trace.
+// The horse-selection screen on a scene of the tests' own (MenuScene.cpp), opened as the
+// player would open it, with the helpers the menu tests share: clicks on GUI textures and
+// on world buttons, and the trace.
 
-#include "content/LoadingContent.h"
-#include "content/MenuContent.h"
 #include "menus/HorseSelectionTween.h"
 #include "monetisation/InAppPurchaseManager.h"
 #include "platform/app/App.h"
@@ -25,6 +24,9 @@ namespace menutest {
 
 // A base64 text as the billing settings expect one (any such text is accepted).
 inline constexpr std::string_view kPublicKey = "TUlJQklqQU5CZ2txaGtpRzl3MEJBUUVGQUFPQ0FROEFNSUlCQ2dLQ0FRRUE=";
+
+// Registers the horse-selection scene and an empty loading scene to leave to.
+void registerMenuScenes(velmora::App& app);
 
 inline velmora::AppConfig menuConfig(std::filesystem::path prefsPath = {}) {
   velmora::AppConfig c;
@@ -53,8 +55,7 @@ struct MenuGame {
   explicit MenuGame(const std::function<void(velmora::App&)>& beforeOpen = {}, std::filesystem::path prefsPath = {})
       : app(menuConfig(std::move(prefsPath))) {
     app.engine().trace().keepInMemory(true);
-    registerLoadingContent(app);
-    registerMenuContent(app);
+    registerMenuScenes(app);
     if (beforeOpen) beforeOpen(app);
     open();
   }

@@ -1,7 +1,5 @@
 #include "menus/loadRotater.h"
 
-#include "content/LoadingContent.h"
-#include "menus/Loading.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/Renderer.h"
 #include "platform/engine/present/TextMesh.h"
@@ -14,13 +12,22 @@
 
 namespace {
 
-// The loading scene held open: its target never becomes available.
+// The spinner of a loading screen, with its dotted caption and the background it fades in.
+void buildSpinner(velmora::Engine& engine) {
+  velmora::SceneObject& background = engine.createObject("LoadingBg");
+  background.addComponent<velmora::Renderer>(*engine.resources().material("LoadingBg"));
+  velmora::SceneObject& spinner = engine.createObject("loadRotater");
+  auto& rotater = spinner.addComponent<loadRotater>();
+  rotater.loadingTxt = &engine.createObject("LoadingText", &spinner.transform()).addComponent<velmora::TextMesh>();
+  rotater.bg = &background;
+}
+
 struct LoadingScreen {
   velmora::App app;
 
   LoadingScreen() {
-    registerLoadingContent(app);
-    Loading::loadThroughLoadingScene(app.engine(), "");
+    app.engine().scenes().registerScene("Spinner", buildSpinner);
+    app.engine().scenes().loadScene("Spinner");
     app.engine().step();
   }
   velmora::TextMesh& caption() { return *app.engine().find("LoadingText")->getComponent<velmora::TextMesh>(); }

@@ -1,4 +1,3 @@
-#include "content/LaunchContent.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
@@ -17,33 +16,32 @@ namespace {
 using velmora::AdKind;
 using Controller = GoogleAdMobController_Single;
 
-velmora::AppConfig adConfig() {
-  velmora::AppConfig c;
-  c.settings.set("ads.interstitialUnit", "unit-interstitial");
-  c.settings.set("ads.rewardedUnit", "unit-rewarded");
-  c.settings.set("ads.rewardedInterstitialUnit", "unit-rewarded-interstitial");
-  c.settings.set("ads.rectBannerUnit", "unit-rect");
-  c.settings.set("ads.rightBannerUnit", "unit-right");
-  c.settings.set("ads.rightBannerPosition", "topRight");
-  c.settings.set("ads.leftBannerUnit", "unit-left");
-  c.settings.set("ads.leftBannerPosition", "topLeft");
-  c.settings.set("ads.appOpenUnit", "unit-app-open");
-  return c;
-}
-
 // Sandbox timings: a load answers after 0.5 s, a shown ad closes 1 s after its show.
 constexpr double kLoad = 0.6;
 constexpr double kShow = 1.1;
 
-// The game launched into its first scene, past the controller's first frame.
+// The first scene of the game as far as ads go: the controller on an object of its own,
+// with a unit for each kind of ad and the banners at the top corners, past its first
+// frame.
 struct Game {
-  velmora::App app{adConfig()};
+  velmora::App app;
 
   explicit Game(const std::function<void(velmora::App&)>& beforeLaunch = {}) {
     app.engine().trace().keepInMemory(true);
-    registerLaunchContent(app);
+    app.engine().scenes().registerScene("Ads", [](velmora::Engine& e) {
+      auto& ads = e.createObject("GoogleAdMobController").addComponent<Controller>();
+      ads.interstitialAd_ID = "unit-interstitial";
+      ads._rewarded_VideoAd_ID = "unit-rewarded";
+      ads._rewarded_interstitialAd_ID = "unit-rewarded-interstitial";
+      ads.rectBannerAd_ID = "unit-rect";
+      ads.Right_bannerAd_ID = "unit-right";
+      ads.Right_BannerPosition = velmora::AdPosition::TopRight;
+      ads.Left_bannerAd_ID = "unit-left";
+      ads.Left_BannerPosition = velmora::AdPosition::TopLeft;
+      ads.appOpenAd_ID = "unit-app-open";
+    });
     if (beforeLaunch) beforeLaunch(app);
-    app.engine().scenes().loadScene("Launch");
+    app.engine().scenes().loadScene("Ads");
     app.engine().runFrames(2);
   }
 

@@ -1,6 +1,6 @@
 #include "monetisation/InAppPurchaseManager.h"
 
-#include "content/MenuContent.h"
+#include "core/DontDestroy.h"
 #include "core/GameEnums.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
@@ -43,6 +43,15 @@ velmora::AppConfig shopConfig(const fs::path& prefsPath, bool withKey, int first
   return c;
 }
 
+// The purchase manager on an object of its own, kept across scene loads, as the first
+// scene of a launch holds it.
+velmora::SceneObject& addPurchaseManager(velmora::Engine& engine) {
+  velmora::SceneObject& object = engine.createObject("InAppPurchaseManager");
+  object.addComponent<DontDestroy>();
+  object.addComponent<InAppPurchaseManager>();
+  return object;
+}
+
 // The game with its purchase manager started and billing ready.
 struct Shop {
   velmora::App app;
@@ -52,7 +61,7 @@ struct Shop {
       : app(shopConfig(prefsPath, withKey, firstOrderNumber)) {
     app.engine().trace().keepInMemory(true);
     if (beforeStart) beforeStart(app);
-    buildPurchaseManager(app.engine());
+    addPurchaseManager(app.engine());
     app.engine().runFor(kAnswer);
   }
 
@@ -216,7 +225,7 @@ TEST(InAppPurchaseManager, ANewPurchaseAfterARestartIsGrantedLikeAnyOther) {
 }
 
 TEST(InAppPurchaseManager, ASecondManagerStandsDownAndADestroyedOneIsNeverCalledBack) {
-  Shop shop([](velmora::App& app) { buildPurchaseManager(app.engine()); });
+  Shop shop([](velmora::App& app) { addPurchaseManager(app.engine()); });
   shop.buy(Skus::allSkus[1]);
   EXPECT_EQ(shop.coins(), 100000);
 
