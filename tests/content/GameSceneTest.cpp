@@ -8,9 +8,9 @@
 #include "platform/app/App.h"
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/AudioSource.h"
-#include "platform/engine/present/Renderer.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/engine/present/GuiTexture.h"
+#include "platform/engine/present/Renderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,6 +23,7 @@
 #include "run/Obstacle.h"
 #include "run/PlyerMStright.h"
 #include "run/SmoothFollowCs.h"
+#include "run/TryAgainTween.h"
 #include "run/jumpingObject.h"
 #include "social/GSConfig.h"
 
@@ -90,6 +91,24 @@ TEST_F(GameSceneTest, TwoSegmentsOfFiveThemesHoldEveryKindOfPieceTheRunReactsTo)
   for (const char* name : {"PlayerStartPos", "PlayerPos2", "changePosition", "changeTopPosition", "pauseButton",
                            "DistanceText", "CoinsText", "MagnetIcon"})
     EXPECT_NE(app.engine().findIncludingInactive(name), nullptr) << name;
+}
+
+// What the scene hands from one component to another: the camera buttons the tutorial
+// hides, and the texts the try-again board's entrance brings in (the run's distance, the
+// best distance and the balance).
+TEST_F(GameSceneTest, TheBoardsAreHandedToTheComponentsThatMoveThem) {
+  load();
+  EXPECT_EQ(loop().camview, SmoothFollowCs::mee->changePosition);
+  EXPECT_EQ(loop().camtopview, SmoothFollowCs::mee->changeTopPosition);
+  const TryAgainTween* entrance = loop().TryAgainGUI->getComponent<TryAgainTween>();
+  ASSERT_NE(entrance, nullptr);
+  EXPECT_EQ(entrance->Text1.get(), &loop().distanceTravelled->sceneObject());
+  EXPECT_EQ(entrance->Text2.get(), &loop().bestDistance->sceneObject());
+  EXPECT_EQ(entrance->Text3.get(), &loop().coinsCollected->sceneObject());
+  EXPECT_EQ(entrance->Btn1.get(), &loop().TryAgainHome->sceneObject());
+  EXPECT_EQ(entrance->Btn2.get(), &loop().TryAgainReset->sceneObject());
+  EXPECT_EQ(entrance->Btn3.get(), &loop().TryAgainMore->sceneObject());
+  EXPECT_EQ(entrance->Board.get(), &loop().tryaAgainBoard->sceneObject());
 }
 
 TEST_F(GameSceneTest, HiddenThemesKeepTheirCollidersOutOfThePhysicsWorld) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "content/RunContent.h"
+#include "RunScene.h"
+
 #include "core/GameEnums.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
@@ -36,17 +37,17 @@ inline velmora::AppConfig runConfig() {
   return c;
 }
 
-// The game scene as a returning player gets it (the tutorial seen on an earlier launch),
-// with the trace kept for the test to read. The runner starts on the first segment's
-// clear run-in, so for its first 500 units nothing but what a test puts there lies in its
-// way. Tests of the tutorial call firstInstall() before loading.
+// The tests' game scene (RunScene.h) as a returning player gets it (the tutorial seen on
+// an earlier launch), with the trace kept for the test to read. Nothing but what a test
+// puts there lies in the runner's way. Tests of the tutorial call firstInstall() before
+// loading.
 class GameScene : public ::testing::Test {
  protected:
   velmora::App app{runConfig()};
 
   void SetUp() override {
     app.engine().trace().keepInMemory(true);
-    registerRunContent(app);
+    runtest::registerRunScenes(app);
     app.prefs().setString(GameEnums::IsAppStart, "false");
   }
 
@@ -67,8 +68,7 @@ class GameScene : public ::testing::Test {
   velmora::Transform& model() const { return runner().myplayer->transform(); }
   velmora::Rigidbody& body() const { return *runner().body(); }
 
-  // Switches every theme off, leaving the bare causeway down the middle of the track: for
-  // tests that run longer than the clear run-in.
+  // Switches every theme off, leaving the bare ground.
   void clearTrack() {
     for (Tracks* t : {&loop().track1, &loop().track2})
       for (auto& theme : t->themes)

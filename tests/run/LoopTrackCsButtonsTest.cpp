@@ -1,8 +1,7 @@
 #include "GameSceneFixture.h"
 
-#include "content/LoadingContent.h"
 #include "core/GameEnums.h"
-#include "menus/Loading.h"
+#include "core/SceneFlow.h"
 #include "platform/engine/present/AudioSource.h"
 #include "platform/engine/present/TweenService.h"
 #include "run/mute.h"
@@ -16,10 +15,6 @@ namespace {
 
 class InRunButtons : public GameScene {
  protected:
-  void SetUp() override {
-    GameScene::SetUp();
-    registerLoadingContent(app);
-  }
   bool paused() const { return app.engine().time().timeScale() == 0; }
   float volume() { return app.engine().audio().listenerVolume(); }
   // Declines the save-me and waits for the try-again board's entrance to end.
@@ -272,8 +267,8 @@ TEST_P(Leaving, GoesThroughTheLoadingSceneAtFullSpeed) {
   EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game") << "the press only gives feedback";
   release(button);
   EXPECT_FALSE(paused());
-  EXPECT_EQ(Loading::levelName, GetParam().target);
-  EXPECT_EQ(app.engine().scenes().activeSceneName(), Loading::kSceneName);
+  EXPECT_EQ(SceneFlow::levelName, GetParam().target);
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), SceneNames::LoadingScene);
   if (GetParam().fromPause) {
     EXPECT_FLOAT_EQ(volume(), 1);
   }
@@ -293,7 +288,7 @@ TEST_F(InRunButtons, AMutedPlayerLeavingThePauseBoardStaysMuted) {
   click(*loop().pauseHome);
   EXPECT_FALSE(paused());
   EXPECT_FLOAT_EQ(volume(), 0);
-  EXPECT_EQ(Loading::levelName, "HorseSelection");
+  EXPECT_EQ(SceneFlow::levelName, "HorseSelection");
 }
 
 TEST_F(InRunButtons, TheTryAgainBoardsMoreGamesButtonOpensThePublishersPageOnTheStoresWebSite) {
@@ -310,7 +305,7 @@ TEST_F(InRunButtons, TheTryAgainBoardsMoreGamesButtonOpensThePublishersPageOnThe
 TEST(InRunButtonsSettings, WithoutAStoreHostTheMoreGamesPageStaysClosed) {
   velmora::App app;
   app.engine().trace().keepInMemory(true);
-  registerRunContent(app);
+  runtest::registerRunScenes(app);
   app.prefs().setString(GameEnums::IsAppStart, "false");
   app.engine().scenes().loadScene("Game");
   app.engine().runFrames(3);

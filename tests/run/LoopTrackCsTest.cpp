@@ -1,7 +1,7 @@
 #include "GameSceneFixture.h"
 
 #include "core/GameEnums.h"
-#include "menus/characterSelTween.h"
+#include "core/SceneFlow.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/engine/present/GuiTexture.h"
 #include "platform/engine/present/Renderer.h"
@@ -168,7 +168,7 @@ struct RunnerCase {
 class ChosenRunner : public GameScene, public ::testing::WithParamInterface<RunnerCase> {};
 
 TEST_P(ChosenRunner, TheChosenTemplateIsClonedAndNamedPlayer) {
-  characterSelTween::charSelected = GetParam().chosen;
+  SceneFlow::charSelected = GetParam().chosen;
   load(1);
   EXPECT_EQ(loop().ChartoLoad, GetParam().loaded);
   ASSERT_TRUE(loop().playerObj);
@@ -209,7 +209,6 @@ TEST_F(TrackLoop, HidesAndSizesTheBoardsOnItsFirstFrame) {
   EXPECT_EQ(loop().help1->pixelInset(), (velmora::Rect{0, 0, 3840 / 4.2f, 3840 / 3.0f}));
   EXPECT_EQ(loop().help2->pixelInset(), (velmora::Rect{0, 0, 1280, 3840 / 4.2f}));
   EXPECT_EQ(loop().helpokBtn->pixelInset(), (velmora::Rect{0, 0, 384, 240}));
-  EXPECT_EQ(loop().camview, chase().changePosition);
 }
 
 TEST_F(TrackLoop, PlaysTheRunLoopAndTheFailedRunSound) {

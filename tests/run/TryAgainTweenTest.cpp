@@ -45,10 +45,6 @@ TEST_F(TryAgainEntrance, BringsTheBoardsPartsIntoPlaceTheFirstTimeItComesUp) {
     EXPECT_FLOAT_EQ(at(text.object).y, text.y);
   }
   EXPECT_FLOAT_EQ(t.Board->getComponent<velmora::GuiTexture>()->color.a, 0.5f);
-  // The texts that come in are the run's distance, the best distance and the balance.
-  EXPECT_EQ(t.Text1.get(), &loop().distanceTravelled->sceneObject());
-  EXPECT_EQ(t.Text2.get(), &loop().bestDistance->sceneObject());
-  EXPECT_EQ(t.Text3.get(), &loop().coinsCollected->sceneObject());
 }
 
 }  // namespace

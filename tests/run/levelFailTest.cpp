@@ -1,8 +1,7 @@
 #include "GameSceneFixture.h"
 
-#include "content/LoadingContent.h"
 #include "core/GameEnums.h"
-#include "menus/Loading.h"
+#include "core/SceneFlow.h"
 #include "platform/engine/present/Camera.h"
 #include "platform/engine/present/GuiText.h"
 #include "run/levelFail.h"
@@ -19,7 +18,6 @@ class OtherLevelFailBoard : public GameScene {
  protected:
   void SetUp() override {
     GameScene::SetUp();
-    registerLoadingContent(app);
     app.prefs().setInt(GameEnums::Coins, 10);
   }
   void build() {
@@ -97,8 +95,8 @@ TEST_P(LevelFailButtons, ReplayAndHomeLeaveThroughTheLoadingScene) {
   app.engine().runFor(1);
   tapButton(GetParam().button);
   if (*GetParam().target) {
-    EXPECT_EQ(app.engine().scenes().activeSceneName(), Loading::kSceneName);
-    EXPECT_EQ(Loading::levelName, GetParam().target);
+    EXPECT_EQ(app.engine().scenes().activeSceneName(), SceneNames::LoadingScene);
+    EXPECT_EQ(SceneFlow::levelName, GetParam().target);
   } else {
     EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game");
   }

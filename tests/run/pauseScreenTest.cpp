@@ -1,4 +1,3 @@
-#include "content/RunContent.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/GuiTexture.h"
 #include "run/Gui_PlayArea.h"
@@ -8,14 +7,28 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
+
+// The stand-alone pause board: its five buttons, which the board places itself from the
+// lower-left corner, the close button raised clear of the row of the others.
+void buildPauseScreen(velmora::Engine& e) {
+  velmora::SceneObject& board = e.createObject("pauseScreen");
+  for (const char* name : {"reset", "mute", "home", "Tgame", "closebutton"}) {
+    velmora::SceneObject& button = e.createObject(name, &board.transform());
+    if (std::string_view(name) == "closebutton") button.transform().setLocalPosition({0, 0.35f, 0});
+    button.transform().setLocalScale({0, 0, 1});
+    button.addComponent<velmora::GuiTexture>().texture = e.resources().texture(name);
+  }
+  board.addComponent<pauseScreen>();
+}
 
 // The stand-alone pause board, opened over a paused game by a muted player.
 struct PauseScreenBoard : ::testing::Test {
   velmora::App app;
   void SetUp() override {
-    registerRunContent(app);
+    app.engine().scenes().registerScene("PauseScreen", buildPauseScreen);
     for (const char* scene : {"characterSelection", "Menu"}) app.engine().scenes().registerScene(scene, [](velmora::Engine&) {});
     app.engine().scenes().loadScene("PauseScreen");
     app.engine().step();
