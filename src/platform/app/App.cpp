@@ -47,6 +47,9 @@ ServiceSettings serviceSettingsFrom(const Settings& s) {
   v.pushAppId = s.get("push.appId");
   v.pushSenderNumber = s.get("push.senderNumber");
   v.gamesPlayerName = s.get("games.sandbox.playerName", v.gamesPlayerName);
+  v.analytics.plain = s.get("analytics.endpoint");
+  v.analytics.secure = s.get("analytics.secureEndpoint");
+  if (const int limit = s.getInt("analytics.queueLimit", -1); limit >= 0) v.analytics.queueLimit = limit;
   return v;
 }
 
@@ -97,7 +100,7 @@ App::App(AppConfig config) : config_(std::move(config)), engine_(config_.engine,
 
   physics_ = std::make_unique<PhysicsWorld>(engine_);
   web_ = std::make_unique<WebClient>(engine_, webSettingsFrom(config_.settings));
-  sandboxes_ = std::make_unique<ServiceSandboxes>(engine_, serviceSettingsFrom(config_.settings));
+  sandboxes_ = std::make_unique<ServiceSandboxes>(engine_, serviceSettingsFrom(config_.settings), web_.get());
   web_->setOffline(sandboxes_->device().reachability() == NetworkReachability::NotReachable);
   checkpoint_ = std::make_unique<StoreCheckpointAtSceneLoad>(engine_, *prefs_);
 }

@@ -12,6 +12,10 @@ namespace velmora {
 // case, a space included, so a value can never add a parameter or end the query.
 std::string percentEncode(std::string_view value);
 
+// The inverse for a query value: %XX becomes its byte and "+" a space; a "%" not
+// followed by two hex digits stays as it is.
+std::string percentDecode(std::string_view value);
+
 struct QueryParam {
   std::string_view name;
   std::string_view value;

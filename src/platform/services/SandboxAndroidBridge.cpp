@@ -58,21 +58,28 @@ void SandboxAndroidBridge::record(Call call) {
   calls_.push_back(std::move(call));
 }
 
+void SandboxAndroidBridge::withholdAnswerText(std::string method) { withheld_.push_back(std::move(method)); }
+
 void SandboxAndroidBridge::answer(std::string objectName, std::string method, std::string text) {
-  queue_.post([this, objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
+  const bool withheld = std::find(withheld_.begin(), withheld_.end(), method) != withheld_.end();
+  queue_.post([this, withheld, objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
     const char* result = "delivered";
+    const std::string shown = withheld ? std::string("...") : text;
     if (SceneObject* target = engine_.find(objectName)) {
       if (target->sendMessage(method, std::string(text)) == 0) {
         result = "no receiver";
-        engine_.log().warn("android: answer {}('{}') reached {}, which has no such method", method, text, objectName);
+        engine_.log().warn("android: answer {}('{}') reached {}, which has no such method", method, shown, objectName);
       }
     } else {
       result = "no object";
-      engine_.log().warn("android: answer {}('{}') lost: no active object named {}", method, text, objectName);
+      engine_.log().warn("android: answer {}('{}') lost: no active object named {}", method, shown, objectName);
     }
     Trace& trace = engine_.trace();
     if (trace.enabled())
-      trace.emit("pluginAnswer", Json{{"object", objectName}, {"method", method}, {"text", text}, {"result", result}});
+      trace.emit("pluginAnswer", Json{{"object", objectName},
+                                      {"method", method},
+                                      {"text", withheld ? Json(nullptr) : Json(text)},
+                                      {"result", result}});
   });
 }
 

@@ -37,6 +37,9 @@ class SandboxAndroidBridge final : public AndroidBridge {
   // Steering: the plug-in answers `method(text)` to the scene object `objectName`, at the
   // next frame. A missing object is a diagnostic line.
   void answer(std::string objectName, std::string method, std::string text);
+  // Answers by that method carry what the player typed: the trace and the log show
+  // neither their text nor its length ("text": null).
+  void withholdAnswerText(std::string method);
 
   // Queries.
   const std::vector<Call>& calls() const { return calls_; }
@@ -51,6 +54,7 @@ class SandboxAndroidBridge final : public AndroidBridge {
   ServiceQueue& queue_;
   std::vector<SandboxPluginClass*> classes_;
   std::vector<Call> calls_;
+  std::vector<std::string> withheld_;
 };
 
 }  // namespace velmora

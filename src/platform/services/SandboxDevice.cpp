@@ -44,6 +44,7 @@ bool parseLocalTime(const std::string& text, LocalDateTime& out) {
 SandboxDevice::SandboxDevice(Engine& engine, const ServiceSettings& settings)
     : engine_(engine),
       platform_(settings.platformName),
+      info_(settings.systemInfo),
       reachability_(settings.reachability),
       startTime_(kDefaultStartDay + std::chrono::hours{9}) {
   if (!settings.localStartTime.empty() && !parseLocalTime(settings.localStartTime, startTime_))

@@ -22,6 +22,9 @@ class SandboxDevice final : public Device {
   const std::string& platformName() const override { return platform_; }
   NetworkReachability reachability() const override { return reachability_; }
   LocalDateTime localTime() const override;
+  // The sandbox phone's clock is set to UTC.
+  UtcDateTime utcTime() const override { return UtcDateTime{localTime().time_since_epoch()}; }
+  const SystemInfo& systemInfo() const override { return info_; }
   void quit() override;
 
   // Steering and queries.
@@ -30,6 +33,7 @@ class SandboxDevice final : public Device {
     reachability_ = on ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
   }
   void setPlatformName(std::string name) { platform_ = std::move(name); }
+  void setSystemInfo(SystemInfo info) { info_ = std::move(info); }
   void advanceClock(std::chrono::milliseconds by) { clockOffset_ += by; }
   const std::vector<std::string>& openedUrls() const { return opened_; }
   bool quitRequested() const { return quitRequested_; }
@@ -37,6 +41,7 @@ class SandboxDevice final : public Device {
  private:
   Engine& engine_;
   std::string platform_;
+  SystemInfo info_;
   NetworkReachability reachability_;
   LocalDateTime startTime_;
   std::chrono::milliseconds clockOffset_{0};

@@ -1,12 +1,28 @@
 #include "platform/services/ServiceSandboxes.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/net/WebClient.h"
 
 namespace velmora {
 
-ServiceSandboxes::ServiceSandboxes(Engine& engine, ServiceSettings settings)
+namespace {
+// What the collection endpoint answers to every hit it takes: a transparent 1x1 GIF.
+constexpr unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                       0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04,
+                                       0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                       0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+
+WebClient& webFor(Engine& engine, WebClient* given, std::unique_ptr<WebClient>& own) {
+  if (given) return *given;
+  own = std::make_unique<WebClient>(engine);
+  return *own;
+}
+}  // namespace
+
+ServiceSandboxes::ServiceSandboxes(Engine& engine, ServiceSettings settings, WebClient* web)
     : engine_(engine),
       settings_(std::move(settings)),
+      web_(webFor(engine, web, ownWeb_)),
       queue_(engine.time()),
       ads_(engine.trace(), engine.log(), queue_, settings_),
       firebase_(engine.trace(), queue_),
@@ -17,9 +33,19 @@ ServiceSandboxes::ServiceSandboxes(Engine& engine, ServiceSettings settings)
       mainActivity_(engine.trace(), settings_.installedPackages),
       android_(engine, queue_),
       device_(engine, settings_),
-      services_{ads_, firebase_, games_, billing_, push_, social_, android_, device_} {
+      analytics_(engine, web_, settings_.analytics),
+      services_{ads_, firebase_, games_, billing_, push_, social_, android_, device_, analytics_} {
   android_.addClass(mainActivity_);
   android_.addClass(webView_);
+  // What the player types into the main plug-in's promo-code dialog and e-mail prompt
+  // comes back as these answers; it stays off the record.
+  android_.withholdAnswerText("onPromoCode");
+  android_.withholdAnswerText("OnEmail");
+  if (web_.sandboxOnly()) {
+    const std::string pixel(reinterpret_cast<const char*>(kPixelGif), sizeof kPixelGif);
+    for (const std::string& endpoint : {settings_.analytics.plain, settings_.analytics.secure})
+      if (!endpoint.empty()) web_.serve(endpoint, pixel);
+  }
   engine_.addModule(this);
 }
 

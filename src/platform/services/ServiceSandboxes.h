@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/EngineModule.h"
+#include "platform/services/MeasurementProtocolTracker.h"
 #include "platform/services/SandboxAdsSdk.h"
 #include "platform/services/SandboxAndroidBridge.h"
 #include "platform/services/SandboxBillingPlugin.h"
@@ -15,9 +16,12 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/Services.h"
 
+#include <memory>
+
 namespace velmora {
 
 class Engine;
+class WebClient;
 
 // Every outside party in its test mode, driven by the frame loop: at frame stage 5 it
 // delivers the answers and events that are due, so all callbacks reach the game on the
@@ -28,12 +32,18 @@ class Engine;
 // so it goes before the engine; and since components may call services in onDestroy, its
 // owner shuts the engine down (Engine::shutdown) before destroying it.
 //
+// The analytics tracker is no sandbox: it is the real client, posting over the web
+// client it is given (the App's). While that web client answers from its table only, the
+// collection endpoints are put in the table, answering as the endpoint does. Made without
+// a web client, the sandboxes bring one of their own.
+//
 // Trace kinds written by the sandboxes (shapes in each interface's header): `ads`,
 // `firebase`, `games`, `billing`, `push`, `social`, `plugin`, `toast`, `pluginAnswer`,
-// `url`, `device`; diagnostic lines are the engine log's `log` events.
+// `url`, `device`, and the tracker's `analytics`; diagnostic lines are the engine log's
+// `log` events.
 class ServiceSandboxes final : public EngineModule {
  public:
-  explicit ServiceSandboxes(Engine& engine, ServiceSettings settings = {});
+  explicit ServiceSandboxes(Engine& engine, ServiceSettings settings = {}, WebClient* web = nullptr);
   ~ServiceSandboxes() override;
   ServiceSandboxes(const ServiceSandboxes&) = delete;
   ServiceSandboxes& operator=(const ServiceSandboxes&) = delete;
@@ -51,6 +61,7 @@ class ServiceSandboxes final : public EngineModule {
   SandboxMainActivityPlugin& mainActivity() { return mainActivity_; }
   SandboxWebViewPlugin& webView() { return webView_; }
   SandboxDevice& device() { return device_; }
+  MeasurementProtocolTracker& analytics() { return analytics_; }
 
   // Deliveries waiting for their frame.
   size_t pendingDeliveries() const { return queue_.pending(); }
@@ -60,6 +71,8 @@ class ServiceSandboxes final : public EngineModule {
  private:
   Engine& engine_;
   ServiceSettings settings_;
+  std::unique_ptr<WebClient> ownWeb_;  // only when no web client was given
+  WebClient& web_;
   ServiceQueue queue_;
   SandboxAdsSdk ads_;
   SandboxFirebase firebase_;
@@ -71,6 +84,7 @@ class ServiceSandboxes final : public EngineModule {
   SandboxWebViewPlugin webView_;
   SandboxAndroidBridge android_;
   SandboxDevice device_;
+  MeasurementProtocolTracker analytics_;
   Services services_;
 };
 

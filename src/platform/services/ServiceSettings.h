@@ -3,6 +3,7 @@
 #include "platform/services/AdTypes.h"
 #include "platform/services/BillingTypes.h"
 #include "platform/services/Device.h"
+#include "platform/services/MeasurementProtocolTracker.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,23 @@ struct ServiceSettings {
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   // The phone clock's time at launch, "YYYY-MM-DDTHH:MM:SS"; empty: a fixed date.
   std::string localStartTime;
+  // A mid-range phone of the game's time.
+  SystemInfo systemInfo{"Android OS 12 / API-31 (SP1A.210812.016)",
+                        "ARM64 FP ASIMD AES",
+                        8,
+                        3742,
+                        1024,
+                        "Mali-G76",
+                        "ARM",
+                        0,
+                        0,
+                        "OpenGL ES 3.2 v1.r26p0",
+                        "Sandbox Phone 7",
+                        "English"};
+
+  // Analytics: the collection endpoints. While the web client answers from its table
+  // only, the sandboxes answer them as the endpoint does.
+  AnalyticsEndpoints analytics;
 
   // Ads SDK: game seconds from a load to its answer and from a show to the close.
   double adLoadDelay = 0.5;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/AdsSdk.h"
+#include "platform/services/AnalyticsTracker.h"
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/BillingPlugin.h"
 #include "platform/services/Device.h"
@@ -22,6 +23,8 @@ struct Services {
   SocialSdk& social;
   AndroidBridge& android;
   Device& device;
+  // The game's one usage-analytics tracker, shared by every sender.
+  AnalyticsTracker& analytics;
 };
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
-#include "LoopbackServer.h"
 #include "NetTestSupport.h"
 #include "platform/net/PercentEncoding.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

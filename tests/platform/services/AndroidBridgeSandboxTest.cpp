@@ -140,11 +140,28 @@ TEST_F(AndroidBridgeSandboxTest, AnswerReachesTheNamedObjectByNameAtTheNextFrame
   EXPECT_TRUE(taker.heard.empty());
   engine.step();
   EXPECT_EQ(taker.heard, (std::vector<std::string>{"onPromoCode:yes", "OnRateClicked:no"}));
-  const Json answer = trace("pluginAnswer").front();
-  EXPECT_EQ(answer["object"], "GameConfigs");
-  EXPECT_EQ(answer["method"], "onPromoCode");
-  EXPECT_EQ(answer["text"], "yes");
-  EXPECT_EQ(answer["result"], "delivered");
+  const auto answers = trace("pluginAnswer");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1]["object"], "GameConfigs");
+  EXPECT_EQ(answers[1]["method"], "OnRateClicked");
+  EXPECT_EQ(answers[1]["text"], "no");
+  EXPECT_EQ(answers[1]["result"], "delivered");
+  // What the player typed into the promo-code dialog reaches the game, not the record.
+  EXPECT_EQ(answers[0]["method"], "onPromoCode");
+  EXPECT_TRUE(answers[0]["text"].is_null());
+  EXPECT_EQ(answers[0]["result"], "delivered");
+}
+
+TEST_F(AndroidBridgeSandboxTest, TypedAnswersStayOutOfTheLogEvenWhenTheyGoAstray) {
+  sandboxes.android().answer("Nobody", "OnEmail", "player@example.com");
+  sandboxes.android().answer("Nobody", "onPromoCode", "SECRET-CODE");
+  engine.step();
+  for (const Json& e : engine.trace().events()) {
+    const std::string line = e.dump();
+    EXPECT_EQ(line.find("player@example.com"), std::string::npos) << line;
+    EXPECT_EQ(line.find("SECRET-CODE"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(logged("answer OnEmail('...') lost: no active object named Nobody"));
 }
 
 TEST_F(AndroidBridgeSandboxTest, AnswerToAMissingOrInactiveObjectIsADiagnostic) {
