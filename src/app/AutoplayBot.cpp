@@ -72,11 +72,14 @@ std::optional<AutoplayBot::Tuning> AutoplayBot::Tuning::from(const velmora::Sett
   return t;
 }
 
-AutoplayBot::AutoplayBot(App& app) : AutoplayBot(app, Tuning{}) {}
+AutoplayBot::AutoplayBot(App& app, RunEvents& events) : AutoplayBot(app, events, Tuning{}) {}
 
-AutoplayBot::AutoplayBot(App& app, Tuning tuning) : app_(app), tuning_(tuning) {
+AutoplayBot::AutoplayBot(App& app, RunEvents& events, Tuning tuning) : app_(app), events_(events), tuning_(tuning) {
   pilot_.setAttention(app.engine().config().seed, tuning_.overlooked, tuning_.lateSeconds);
+  events_.listen(*this);
 }
+
+AutoplayBot::~AutoplayBot() { events_.stopListening(*this); }
 
 bool AutoplayBot::onScreen(const GuiTexture& t) const {
   const Rect r = t.screenRect();
@@ -117,7 +120,7 @@ void AutoplayBot::sample(InputFrame& f, const Time& time) {
   const double now = time.realtimeSinceStartup();
   f.acceleration.x = 0;
   if (swipeStage_ > 0) continueSwipe(f);
-  if (LoopTrackCs* loop = LoopTrackCs::mee.get()) {
+  if (LoopTrackCs* loop = loop_.get()) {
     playRun(f, *loop, now);
   } else if (HorseSelectionTween* menu = HorseSelectionTween::Inst.get()) {
     playMenu(f, *menu, now);
@@ -188,26 +191,39 @@ void AutoplayBot::playMenu(InputFrame& f, HorseSelectionTween& menu, double now)
 
 // ---- run ------------------------------------------------------------------------------
 
+void AutoplayBot::runBegan(const RunBegan& e) {
+  LoopTrackCs* loop = e.track ? e.track->getComponent<LoopTrackCs>() : nullptr;
+  loop_ = loop;
+  runner_ = e.runner ? e.runner->getComponent<PlyerMStright>() : nullptr;
+  down_ = false;
+  deaths_ = 0;
+  if (!loop) return;
+  scan_.scan(*loop);
+  pilot_.reset();
+  // A person's slips differ from run to run: which hazards are noticed late follows from
+  // the seed and the run, so a new run does not trip over the same one again.
+  ++runsStarted_;
+  pilot_.setAttention(app_.engine().config().seed + 0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(runsStarted_),
+                      tuning_.overlooked, tuning_.lateSeconds);
+  deathSeen_ = 0;
+  videoTaps_ = 0;
+  endCounted_ = false;
+  app_.engine().log().info("autoplay: {} things on the track", scan_.itemCount());
+}
+
+void AutoplayBot::runnerDied(const RunnerDied& e) {
+  down_ = true;
+  deaths_ = e.death;
+}
+
+void AutoplayBot::saveMeTaken(const SaveMeTaken&) { down_ = false; }
+
 void AutoplayBot::playRun(InputFrame& f, LoopTrackCs& loop, double now) {
-  if (loop_.get() != &loop) {
-    loop_ = &loop;
-    scan_.scan(loop);
-    pilot_.reset();
-    // A person's slips differ from run to run: which hazards are noticed late follows from
-    // the seed and the run, so a new run does not trip over the same one again.
-    ++runsStarted_;
-    pilot_.setAttention(app_.engine().config().seed + 0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(runsStarted_),
-                        tuning_.overlooked, tuning_.lateSeconds);
-    deathSeen_ = 0;
-    videoTaps_ = 0;
-    endCounted_ = false;
-    app_.engine().log().info("autoplay: {} things on the track", scan_.itemCount());
-  }
   if (shown(loop.pauseGUI) || shown(loop.saveMeGUI) || shown(loop.TryAgainGUI)) {
     if (swipeStage_ == 0) runBoards(f, loop, now);
     return;
   }
-  PlyerMStright* runner = PlyerMStright::mee.get();
+  PlyerMStright* runner = runner_.get();
   if (!runner) return;
   if (!runner->enabled()) {
     // The first run's tutorial holds the runner until its OK button is pressed.
@@ -215,7 +231,7 @@ void AutoplayBot::playRun(InputFrame& f, LoopTrackCs& loop, double now) {
     if (swipeStage_ == 0 && ok && ok->enabled() && ok->color.a >= 0.9f) tapWhenSteady(f, ok, now);
     return;
   }
-  if (runner->StopRun || app_.engine().time().timeScale() != 1) return;
+  if (down_ || app_.engine().time().timeScale() != 1) return;
   pilot(f, loop);
 }
 
@@ -225,13 +241,12 @@ void AutoplayBot::runBoards(InputFrame& f, LoopTrackCs& loop, double now) {
     return;
   }
   if (shown(loop.saveMeGUI)) {
-    const PlyerMStright* runner = PlyerMStright::mee.get();
-    const int death = runner ? runner->deaths() : 0;
-    if (death != deathSeen_) {
-      deathSeen_ = death;
+    if (deaths_ != deathSeen_) {
+      deathSeen_ = deaths_;
       videoTaps_ = 0;
     }
-    if (PlyerMStright::totalKeysNSR >= 1 && videoTaps_ < tuning_.videoTries) {
+    // The keys the player holds, as the game keeps them.
+    if (app_.prefs().getInt(GameEnums::keysNumber) >= 1 && videoTaps_ < tuning_.videoTries) {
       if (tapWhenSteady(f, loop.savevideobtn.get(), now)) {
         ++videoTaps_;
         nextTapAt_ = now + kVideoWait;
@@ -250,7 +265,7 @@ void AutoplayBot::runBoards(InputFrame& f, LoopTrackCs& loop, double now) {
 }
 
 void AutoplayBot::pilot(InputFrame& f, LoopTrackCs& loop) {
-  PlyerMStright& runner = *PlyerMStright::mee;
+  PlyerMStright& runner = *runner_;
   if (!loop.Player || !runner.myplayer) return;
   const Vec3 root = loop.Player->position();
   RunnerView view;

@@ -2,6 +2,7 @@
 
 #include "app/RunPilot.h"
 #include "app/TrackScan.h"
+#include "core/RunEvents.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/base/Math.h"
 #include "platform/engine/base/Ref.h"
@@ -18,6 +19,7 @@ class Settings;
 
 class HorseSelectionTween;
 class LoopTrackCs;
+class PlyerMStright;
 
 namespace velmora::cli {
 
@@ -28,7 +30,10 @@ namespace velmora::cli {
 // lanes and jumps, presses the tutorial's OK, takes the save-me video while it has keys
 // and declines it otherwise, and restarts from the try-again board, going home every
 // few runs. It draws no random numbers: the same game gives the same play.
-class AutoplayBot : public InputSource {
+//
+// What it knows of a run (that one began, on which track, that the runner died or was
+// saved) it hears from the run's events; the rest it sees on the screen and the track.
+class AutoplayBot : public InputSource, public RunListener {
  public:
   // How the bot plays; the settings "autoplay.<field>" override the defaults.
   struct Tuning {
@@ -44,10 +49,18 @@ class AutoplayBot : public InputSource {
     static std::optional<Tuning> from(const velmora::Settings& settings, std::string* error);
   };
 
-  explicit AutoplayBot(App& app);
-  AutoplayBot(App& app, Tuning tuning);
+  // Listens to `events` from now on; `events` outlives the bot.
+  AutoplayBot(App& app, RunEvents& events);
+  AutoplayBot(App& app, RunEvents& events, Tuning tuning);
+  ~AutoplayBot() override;
+  AutoplayBot(const AutoplayBot&) = delete;
+  AutoplayBot& operator=(const AutoplayBot&) = delete;
 
   void sample(InputFrame& frame, const Time& time) override;
+
+  void runBegan(const RunBegan& e) override;
+  void runnerDied(const RunnerDied& e) override;
+  void saveMeTaken(const SaveMeTaken& e) override;
 
   int taps() const { return taps_; }
   int jumps() const { return jumps_; }
@@ -73,6 +86,7 @@ class AutoplayBot : public InputSource {
   bool onScreen(const GuiTexture& t) const;
 
   App& app_;
+  RunEvents& events_;
   Tuning tuning_;
   TrackScan scan_;
   RunPilot pilot_;
@@ -85,8 +99,11 @@ class AutoplayBot : public InputSource {
   int swipeStage_ = 0;  // frames left of an upward swipe in flight
   Vec2 swipeFrom_{0, 0};
 
-  // The run.
+  // The run: its track loop and runner, as the run's beginning named them.
   Ref<LoopTrackCs> loop_;
+  Ref<PlyerMStright> runner_;
+  bool down_ = false;  // the runner died and has not been saved
+  int deaths_ = 0;     // of the run so far
   float groundY_ = 0;
   int deathSeen_ = 0;
   int videoTaps_ = 0;

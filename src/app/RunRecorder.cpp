@@ -6,26 +6,12 @@
 #include "platform/engine/present/GuiTexture.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
-#include "run/Gui_PlayArea.h"
-#include "run/LoopTrackCs.h"
-#include "run/PlyerMStright.h"
-#include "run/SmoothFollowCs.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace velmora::cli {
 
 namespace {
-
-// "Player3" rides horse 3.
-int horseOf(const std::string& runnerTemplate) {
-  constexpr std::string_view kPrefix = "Player";
-  int horse = 1;
-  if (runnerTemplate.starts_with(kPrefix))
-    std::from_chars(runnerTemplate.data() + kPrefix.size(), runnerTemplate.data() + runnerTemplate.size(), horse);
-  return horse;
-}
 
 constexpr AdKind kAdKinds[] = {AdKind::Banner,       AdKind::Rect,
                                AdKind::Interstitial, AdKind::Rewarded,
@@ -36,7 +22,12 @@ constexpr size_t kExpectedRuns = 256;
 
 }  // namespace
 
-RunRecorder::RunRecorder(App& app) : app_(app) { report_.runs.reserve(kExpectedRuns); }
+RunRecorder::RunRecorder(App& app, RunEvents& events) : app_(app), events_(events) {
+  report_.runs.reserve(kExpectedRuns);
+  events_.listen(*this);
+}
+
+RunRecorder::~RunRecorder() { events_.stopListening(*this); }
 
 void RunRecorder::observe() {
   if (const int loads = app_.engine().scenes().loadsCompleted(); loads != sceneLoads_) {
@@ -45,42 +36,63 @@ void RunRecorder::observe() {
     if (auto it = report_.scenes.find(name); it != report_.scenes.end()) ++it->second;
     else report_.scenes.emplace(name, 1);
   }
-  PlyerMStright* runner = PlyerMStright::mee.get();
-  if (inRun_ && !runner_) endRun("left");
-  if (runner && !runner_) beginRun(*runner);
-  if (inRun_ && runner_) followRun(*runner_);
   watchMenu();
 }
 
-void RunRecorder::beginRun(PlyerMStright& runner) {
-  runner_ = &runner;
+// ---- the runs, from their events ------------------------------------------------------
+// The distance counter drops back when a save-me sets the runner back, and the speed
+// only grows: the record keeps the most of each that any event told.
+
+void RunRecorder::runBegan(const RunBegan& e) {
+  // A run that told no end is over when the next one begins.
+  if (inRun_) endRun("left", e.at);
   inRun_ = true;
   RunRecord& r = report_.runs.emplace_back();
-  r.startedAt = app_.engine().time().time();
-  r.horse = LoopTrackCs::mee ? horseOf(LoopTrackCs::mee->ChartoLoad) : 1;
-  wasStopped_ = runner.StopRun;
-  lastKeys_ = PlyerMStright::totalKeysNSR;
+  r.startedAt = e.at;
+  r.horse = e.horse;
+  r.topSpeed = e.speed;
 }
 
-void RunRecorder::followRun(PlyerMStright& runner) {
+void RunRecorder::coinCollected(const CoinCollected& e) {
+  if (inRun_) report_.runs.back().coins = e.coins;
+}
+
+void RunRecorder::runnerDied(const RunnerDied& e) {
+  if (!inRun_) return;
   RunRecord& r = report_.runs.back();
-  if (SmoothFollowCs::mee) r.distance = std::max(r.distance, SmoothFollowCs::mee->distanceTraveled);
-  if (Gui_PlayArea::gui) r.coins = Gui_PlayArea::gui->Coins;
-  r.topSpeed = std::max(r.topSpeed, runner.PlayerVelocity);
-  r.deaths = runner.deaths();
-  if (wasStopped_ && !runner.StopRun) ++r.saveMes;
-  wasStopped_ = runner.StopRun;
-  // A save-me takes a key; a key picked up adds one.
-  if (PlyerMStright::totalKeysNSR < lastKeys_) r.keysUsed += lastKeys_ - PlyerMStright::totalKeysNSR;
-  lastKeys_ = PlyerMStright::totalKeysNSR;
-  const LoopTrackCs* loop = LoopTrackCs::mee.get();
-  if (loop && loop->TryAgainGUI && loop->TryAgainGUI->activeSelf()) endRun("declined");
+  r.deaths = e.death;
+  r.distance = std::max(r.distance, e.distance);
+  r.coins = std::max(r.coins, e.coins);
+  r.topSpeed = std::max(r.topSpeed, e.speed);
 }
 
-void RunRecorder::endRun(const char* how) {
+void RunRecorder::saveMeTaken(const SaveMeTaken&) {
+  if (!inRun_) return;
+  RunRecord& r = report_.runs.back();
+  ++r.saveMes;
+  ++r.keysUsed;  // a save-me costs one key
+}
+
+void RunRecorder::runRecorded(const RunRecorded& e) {
+  if (!inRun_) return;
+  RunRecord& r = report_.runs.back();
+  r.distance = std::max(r.distance, e.distance);
+}
+
+void RunRecorder::runEnded(const RunEnded& e) {
+  if (!inRun_) return;
+  RunRecord& r = report_.runs.back();
+  r.distance = std::max(r.distance, e.distance);
+  r.coins = std::max(r.coins, e.coins);
+  r.topSpeed = std::max(r.topSpeed, e.speed);
+  r.deaths = std::max(r.deaths, e.deaths);
+  endRun(runEndName(e.how), e.at);
+}
+
+void RunRecorder::endRun(std::string_view how, double at) {
   RunRecord& r = report_.runs.back();
   r.ended = how;
-  r.seconds = app_.engine().time().time() - r.startedAt;
+  r.seconds = at - r.startedAt;
   inRun_ = false;
 }
 
@@ -102,7 +114,8 @@ void RunRecorder::watchMenu() {
 }
 
 RunReport RunRecorder::finish(double wallSeconds) {
-  if (inRun_) endRun("unfinished");
+  // A play that ends with the game still open leaves its run as the events last told it.
+  if (inRun_) endRun("unfinished", app_.engine().time().time());
   RunReport out = report_;
   out.seconds = app_.engine().time().realtimeSinceStartup();
   out.frames = app_.engine().time().frameCount();

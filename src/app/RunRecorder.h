@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RunReport.h"
+#include "core/RunEvents.h"
 #include "platform/engine/base/Ref.h"
 
 #include <array>
@@ -10,17 +11,20 @@ class App;
 }
 
 class HorseSelectionTween;
-class PlyerMStright;
 
 namespace velmora::cli {
 
-// Watches a play frame by frame and keeps its report. Each frame it reads the game's
-// live instances (the runner, its distance and coin counters, the run's boards, the
-// menu's price tags) and a few counters; the sandboxes' records are read once, at the
-// end. Nothing is allocated per frame: a run's record is added when the run begins.
-class RunRecorder {
+// Keeps the report of a play. The runs come from the run's events as the game raises
+// them; after every frame it counts the scene loads and watches the menu's price tags;
+// the store and the sandboxes' records are read once, at the end. Nothing is allocated
+// per frame: a run's record is added when the run begins.
+class RunRecorder : public RunListener {
  public:
-  explicit RunRecorder(App& app);
+  // Listens to `events` from now on; `events` outlives the recorder.
+  RunRecorder(App& app, RunEvents& events);
+  ~RunRecorder() override;
+  RunRecorder(const RunRecorder&) = delete;
+  RunRecorder& operator=(const RunRecorder&) = delete;
 
   // After every frame.
   void observe();
@@ -29,20 +33,22 @@ class RunRecorder {
 
   const RunReport& report() const { return report_; }
 
+  void runBegan(const RunBegan& e) override;
+  void coinCollected(const CoinCollected& e) override;
+  void runnerDied(const RunnerDied& e) override;
+  void saveMeTaken(const SaveMeTaken& e) override;
+  void runRecorded(const RunRecorded& e) override;
+  void runEnded(const RunEnded& e) override;
+
  private:
-  void beginRun(PlyerMStright& runner);
-  void followRun(PlyerMStright& runner);
-  void endRun(const char* how);
+  void endRun(std::string_view how, double at);
   void watchMenu();
 
   App& app_;
+  RunEvents& events_;
   RunReport report_;
   int sceneLoads_ = 0;
-
-  Ref<PlyerMStright> runner_;
   bool inRun_ = false;
-  bool wasStopped_ = false;
-  int lastKeys_ = 0;
 
   Ref<HorseSelectionTween> menu_;
   std::array<bool, 6> tagShown_{};

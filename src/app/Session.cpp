@@ -7,6 +7,7 @@
 #include "app/ScenarioScript.h"
 #include "app/ScriptPlayer.h"
 #include "content/GameContent.h"
+#include "core/RunEvents.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
@@ -22,6 +23,8 @@ namespace velmora::cli {
 
 struct Session::State {
   std::unique_ptr<App> app;
+  // Before its listeners, so that it outlives them.
+  std::unique_ptr<RunEvents> runEvents;
   std::unique_ptr<ScriptPlayer> script;
   std::unique_ptr<AutoplayBot> bot;
   std::unique_ptr<RunRecorder> recorder;
@@ -143,14 +146,15 @@ int Session::prepare(std::ostream& err) {
   }
   // Only now that nothing can stop the play is the old progress let go.
   if (options_.fresh) app.prefs().deleteAll();
+  state_->runEvents = std::make_unique<RunEvents>(app.engine());
   if (script) {
     state_->script = std::make_unique<ScriptPlayer>(app, std::move(*script));
     app.engine().input().setSource(state_->script.get());
   } else {
-    state_->bot = std::make_unique<AutoplayBot>(app, *tuning);
+    state_->bot = std::make_unique<AutoplayBot>(app, *state_->runEvents, *tuning);
     app.engine().input().setSource(state_->bot.get());
   }
-  state_->recorder = std::make_unique<RunRecorder>(app);
+  state_->recorder = std::make_unique<RunRecorder>(app, *state_->runEvents);
   return kOk;
 }
 
@@ -186,8 +190,6 @@ int Session::finish(std::ostream& out, std::ostream& err) {
   RunRecorder& recorder = *state_->recorder;
   const double wall =
       state_->launched ? std::chrono::duration<double>(std::chrono::steady_clock::now() - state_->wallStart).count() : 0;
-  RunReport report = recorder.finish(wall);
-  report.input = state_->script ? "script" : "autoplay";
 
   int code = kOk;
   if (!app.prefs().save()) {
@@ -202,6 +204,11 @@ int Session::finish(std::ostream& out, std::ostream& err) {
     code = kRuntimeFailure;
   }
   app.engine().trace().close();
+  // The play ends as the game closes: a run still going tells where it got to. What the
+  // game does on its way out stays out of the trace, as it always has.
+  app.engine().shutdown();
+  RunReport report = recorder.finish(wall);
+  report.input = state_->script ? "script" : "autoplay";
 
   if (options_.report == "json")
     out << report.toJson().dump(2) << "\n";

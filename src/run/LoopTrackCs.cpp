@@ -1,6 +1,7 @@
 #include "run/LoopTrackCs.h"
 
 #include "core/GameEnums.h"
+#include "core/RunEvents.h"
 #include "core/ScreenFractions.h"
 #include "core/SceneFlow.h"
 #include "platform/app/App.h"
@@ -15,6 +16,7 @@
 #include "run/PlyerMStright.h"
 
 #include <algorithm>
+#include <charconv>
 
 using velmora::GuiTexture;
 using velmora::Ref;
@@ -44,6 +46,15 @@ constexpr float kWideningPoint = 2000;
 constexpr int kTryAgainFontDivisor = 50;
 constexpr float kTutorialDisableDelay = 0.4f;
 constexpr float kTutorialStartDelay = 2.0f;
+
+// The runner templates are "Player1" ... "Player7", one per horse.
+int horseOfTemplate(std::string_view runnerTemplate) {
+  constexpr std::string_view kPrefix = "Player";
+  int horse = 1;
+  if (runnerTemplate.starts_with(kPrefix))
+    std::from_chars(runnerTemplate.data() + kPrefix.size(), runnerTemplate.data() + runnerTemplate.size(), horse);
+  return horse;
+}
 
 }  // namespace
 
@@ -88,6 +99,7 @@ void LoopTrackCs::onDestroy() {
 }
 
 void LoopTrackCs::start() {
+  events_ = RunEvents::of(engine());
   findBoards();
   mee = this;
   if (snowFall) snowFall->setActive(false);
@@ -113,6 +125,7 @@ void LoopTrackCs::start() {
   } else if (Player && playerPos2) {
     Player->setPosition(playerPos2->position());
   }
+  if (Player) runnerStart = Player->position();
 
   randomTheme = e.random().range(0, Tracks::kThemeCount);
   restOfThemes(track1.themes);
@@ -176,6 +189,7 @@ void LoopTrackCs::createRunner() {
     return;
   }
   runner->setName("Player");
+  horseNumber = horseOfTemplate(ChartoLoad);
   Player = &runner->transform();
   playerObj = runner;
 }

@@ -23,6 +23,7 @@ struct Material;
 }  // namespace velmora
 
 class PlyerMStright;
+class RunEvents;
 
 // The game scene's set-up and endless track loop: creates the runner from the chosen
 // horse, leap-frogs the two track segments ahead of it with their themes, and owns the
@@ -60,6 +61,8 @@ class LoopTrackCs : public velmora::GameComponent, public velmora::WidthSizing {
   velmora::Ref<velmora::Transform> Player;  // the runner created on the first frame
   velmora::Ref<velmora::SceneObject> playerObj;
   std::string ChartoLoad;
+  int horseNumber = 1;                 // the horse ChartoLoad is for: "Player3" is horse 3
+  velmora::Vec3 runnerStart{0, 0, 0};  // where the set-up put the runner
   velmora::Ref<velmora::Transform> playerStartPos;
   velmora::Ref<velmora::Transform> playerPos2;
   velmora::Ref<velmora::ParticleSystem> waterDrops;
@@ -179,4 +182,5 @@ class LoopTrackCs : public velmora::GameComponent, public velmora::WidthSizing {
   velmora::PressReleaseButtons pressButtons_;
   velmora::PressReleaseButtons releaseButtons_;
   int savedDeath_ = 0;  // the last death a save-me video continued
+  velmora::Ref<RunEvents> events_;  // found at the start; null when nobody follows the run
 };

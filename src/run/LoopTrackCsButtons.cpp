@@ -4,6 +4,7 @@
 #include "run/LoopTrackCs.h"
 
 #include "core/GameEnums.h"
+#include "core/RunEvents.h"
 #include "core/SceneFlow.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
@@ -197,6 +198,7 @@ void LoopTrackCs::SaveMeRewarded(int death) {
   PlyerMStright::totalKeysNSR -= 1;
   app().prefs().setInt(GameEnums::keysNumber, PlyerMStright::totalKeysNSR);
   runner->restoreCartPos();
+  if (events_) events_->raise(SaveMeTaken{.death = death, .keysLeft = PlyerMStright::totalKeysNSR});
 
   saveMeGUI->setActive(false);
   showPauseButton(true);

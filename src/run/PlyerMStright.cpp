@@ -90,6 +90,8 @@ void PlyerMStright::awake() {
 }
 
 void PlyerMStright::onDestroy() {
+  // Gone with its scene before the try-again board: the run was left.
+  endRun(RunEnd::Left);
   if (mee == this) mee = nullptr;
   if (playerStraight == this) playerStraight = nullptr;
   // A magnet lasts 15 s of its runner's run: the routine that ends it goes with the runner,
@@ -97,12 +99,17 @@ void PlyerMStright::onDestroy() {
   magnetEnabled = false;
 }
 
+void PlyerMStright::onApplicationQuit() { endRun(RunEnd::Quit); }
+
 void PlyerMStright::start() {
   mee = this;
   playerStraight = this;
   StopRun = false;
   minimumDrag = static_cast<float>(engine().screen().width() / kDragDivisor);
   if (LoopTrackCs::looptrackCs) waterPartcls = LoopTrackCs::looptrackCs->waterDrops;
+  // Before anything of the run sounds or is stored, so that a listener sees the run
+  // begin first.
+  beginRun();
 
   velmora::PrefsStore& prefs = app().prefs();
   if (!prefs.hasKey(GameEnums::bestDistanceNSR)) prefs.setInt(GameEnums::bestDistanceNSR, 0);
@@ -112,6 +119,18 @@ void PlyerMStright::start() {
 
   if (runAndJumpSound::mee) runAndJumpSound::mee->runningSoundNew();
   if (gameConfigs::mee) gameConfigs::mee->runActions(gameConfigs::INGAME_page, 2);
+}
+
+void PlyerMStright::beginRun() {
+  runGoing_ = true;
+  events_ = RunEvents::of(engine());
+  if (!events_) return;
+  LoopTrackCs* loop = LoopTrackCs::looptrackCs.get();
+  events_->raise(RunBegan{.horse = loop ? loop->horseNumber : 1,
+                          .startPosition = loop ? loop->runnerStart : transform().position(),
+                          .speed = PlayerVelocity,
+                          .runner = &sceneObject(),
+                          .track = loop ? &loop->sceneObject() : nullptr});
 }
 
 void PlyerMStright::update() {
@@ -243,6 +262,8 @@ void PlyerMStright::onTriggerEnter(velmora::Collider& other) {
     o.setActive(false);
     if (audio_) audio_->playOneShot(coinClip);
     if (Gui_PlayArea::gui) Gui_PlayArea::gui->Coins += 1;
+    ++coins_;
+    if (events_) events_->raise(CoinCollected{.coins = coins_});
   }
   if (tag == "Obstacle" && !GameTesting) Fall();
   if (tag == "ObstacleNew") Fall();
@@ -341,6 +362,8 @@ void PlyerMStright::Fall() {
     runAndJumpSound::mee->cancleInvokeRunning();
     runAndJumpSound::mee->nullAudioJump();
   }
+  if (events_)
+    events_->raise(RunnerDied{.death = deaths_, .distance = distance_, .coins = coins_, .speed = PlayerVelocity});
 }
 
 void PlyerMStright::restoreCartPos() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RunEvents.h"
 #include "platform/app/GameComponent.h"
 #include "platform/engine/base/Math.h"
 #include "platform/engine/base/Ref.h"
@@ -66,6 +67,7 @@ class PlyerMStright : public velmora::GameComponent {
   void start() override;
   void update() override;
   void onDestroy() override;
+  void onApplicationQuit() override;
   void onTriggerEnter(velmora::Collider& other) override;
   void onCollisionEnter(const velmora::Collision& collision) override;
   int executionOrder() const override { return -200; }
@@ -97,6 +99,9 @@ class PlyerMStright : public velmora::GameComponent {
   velmora::Rigidbody* body() const;
   // Deaths of this run so far; the save-me bought for one continues that one only.
   int deaths() const { return deaths_; }
+  // The chase camera's distance counter, each time it counts: the run's events carry it,
+  // also when the run ends with its scene and the camera has already gone.
+  void distanceCounted(int distance) { distance_ = distance; }
 
   VELMORA_CALLABLE_METHODS()
 
@@ -108,9 +113,17 @@ class PlyerMStright : public velmora::GameComponent {
   void clearAnimatorFlags();
   velmora::Transform* steeredModel() const;
   void recordRun();
+  void beginRun();
+  // Tells the run's end once; nothing more is told of this runner after it.
+  void endRun(RunEnd how);
 
   velmora::Ref<velmora::Rigidbody> body_;
   velmora::Ref<velmora::AudioSource> audio_;
   int deaths_ = 0;
   int coinsRecorded_ = 0;  // of the run's coins, those already in the balance
+  // The run as its events tell it: found when the runner starts, null when nobody listens.
+  velmora::Ref<RunEvents> events_;
+  bool runGoing_ = false;  // begun and not yet ended
+  int coins_ = 0;          // collected in this run
+  int distance_ = 0;       // as the chase camera last counted it
 };

@@ -1,5 +1,6 @@
 // The runner's run-end steps: the save-me board after a death, the declined save-me,
-// recording the run, the leaderboard score and the level-fail ad actions.
+// recording the run, the leaderboard score and the level-fail ad actions; and telling
+// the run's end.
 #include "run/PlyerMStright.h"
 
 #include "core/GameEnums.h"
@@ -61,6 +62,15 @@ void PlyerMStright::notClickedSaveMe() {
   invoke("ScorePushing", kScorePushDelay);
   GSConfig::CheckAchievments(app());
   invoke("Ad_LeveFail_RunAction", kLevelFailActionsDelay);
+  endRun(RunEnd::Declined);
+}
+
+void PlyerMStright::endRun(RunEnd how) {
+  if (!runGoing_) return;
+  runGoing_ = false;
+  if (events_)
+    events_->raise(RunEnded{
+        .how = how, .distance = distance_, .coins = coins_, .speed = PlayerVelocity, .deaths = deaths_});
 }
 
 void PlyerMStright::recordRun() {
@@ -83,6 +93,12 @@ void PlyerMStright::recordRun() {
     if (loop->bestDistance) loop->bestDistance->setNumber(prefs.getInt(GameEnums::bestDistanceNSR));
     if (loop->coinsCollected) loop->coinsCollected->setNumber(prefs.getInt(GameEnums::totalCoinsNSR));
   }
+  if (events_)
+    events_->raise(RunRecorded{.distance = distance,
+                               .coins = coins,
+                               .coinsAdded = static_cast<int>(fresh),
+                               .bestDistance = prefs.getInt(GameEnums::bestDistanceNSR),
+                               .coinBalance = prefs.getInt(GameEnums::totalCoinsNSR)});
 }
 
 void PlyerMStright::Ad_LeveFail_RunAction() {

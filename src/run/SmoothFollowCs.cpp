@@ -113,6 +113,7 @@ void SmoothFollowCs::update() {
   self.setPosition(velmora::math::lerp(self.position(), wantedPosition, follow));
 
   distanceTraveled = velmora::math::roundToInt((self.position().z - kTrackStartZ) / kUnitsPerDistance);
+  runner->distanceCounted(distanceTraveled);
   showDistance();
 }
 

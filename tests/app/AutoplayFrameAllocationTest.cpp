@@ -7,6 +7,7 @@
 #include "app/RunRecorder.h"
 #include "content/GameContent.h"
 #include "core/GameEnums.h"
+#include "core/RunEvents.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
 #include "run/PlyerMStright.h"
@@ -34,9 +35,10 @@ class CountedBot : public InputSource {
 
 struct AutoplayFrames : ::testing::Test {
   App app;
-  AutoplayBot bot{app};
+  RunEvents events{app.engine()};
+  AutoplayBot bot{app, events};
   CountedBot counted{bot};
-  RunRecorder recorder{app};
+  RunRecorder recorder{app, events};
   size_t recorderAllocations = 0;
 
   void SetUp() override {
