@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 
 #include "core/GameEnums.h"
+#include "core/SceneFlow.h"
 #include "menus/HorseSelectionTween.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/GuiTexture.h"
@@ -74,7 +75,8 @@ std::optional<AutoplayBot::Tuning> AutoplayBot::Tuning::from(const velmora::Sett
 
 AutoplayBot::AutoplayBot(App& app, RunEvents& events) : AutoplayBot(app, events, Tuning{}) {}
 
-AutoplayBot::AutoplayBot(App& app, RunEvents& events, Tuning tuning) : app_(app), events_(events), tuning_(tuning) {
+AutoplayBot::AutoplayBot(App& app, RunEvents& events, Tuning tuning)
+    : app_(app), events_(events), tuning_(tuning), explorer_(app, app.engine().config().seed) {
   pilot_.setAttention(app.engine().config().seed, tuning_.overlooked, tuning_.lateSeconds);
   events_.listen(*this);
 }
@@ -120,11 +122,32 @@ void AutoplayBot::sample(InputFrame& f, const Time& time) {
   const double now = time.realtimeSinceStartup();
   f.acceleration.x = 0;
   if (swipeStage_ > 0) continueSwipe(f);
+  // A gesture of the last screen goes no further into the run or the menu.
+  if (loop_ || HorseSelectionTween::Inst) explorer_.letGo(f);
   if (LoopTrackCs* loop = loop_.get()) {
     playRun(f, *loop, now);
   } else if (HorseSelectionTween* menu = HorseSelectionTween::Inst.get()) {
     playMenu(f, *menu, now);
+  } else {
+    explore(f, now);
   }
+}
+
+void AutoplayBot::explore(InputFrame& f, double now) {
+  const SceneManager& scenes = app_.engine().scenes();
+  if (scenes.loadsCompleted() != sceneLoads_) {
+    sceneLoads_ = scenes.loadsCompleted();
+    explorer_.restart(f, now);
+  }
+  // The launch and the loading scene move on by themselves, and the game scene's run and
+  // the menu have plans of their own (the run's before it has begun, too).
+  const std::string& scene = scenes.activeSceneName();
+  for (std::string_view waits : {SceneNames::Launch, SceneNames::LoadingScene, SceneNames::Game, SceneNames::HorseSelection})
+    if (scene == waits) {
+      explorer_.letGo(f);
+      return;
+    }
+  explorer_.sample(f, now);
 }
 
 // ---- menu -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RunPilot.h"
+#include "app/SceneExplorer.h"
 #include "app/TrackScan.h"
 #include "core/RunEvents.h"
 #include "platform/engine/Input.h"
@@ -29,7 +30,9 @@ namespace velmora::cli {
 // tag (else takes the last horse it owns) and rides; in a run it lets the pilot pick
 // lanes and jumps, presses the tutorial's OK, takes the save-me video while it has keys
 // and declines it otherwise, and restarts from the try-again board, going home every
-// few runs. It draws no random numbers: the same game gives the same play.
+// few runs. The launch and the loading scene move on by themselves; on any other screen
+// it explores (see SceneExplorer). It draws none of the game's random numbers: the same
+// game gives the same play.
 //
 // What it knows of a run (that one began, on which track, that the runner died or was
 // saved) it hears from the run's events; the rest it sees on the screen and the track.
@@ -73,6 +76,7 @@ class AutoplayBot : public InputSource, public RunListener {
     int steadyFrames = 0;
   };
 
+  void explore(InputFrame& f, double now);
   void playMenu(InputFrame& f, HorseSelectionTween& menu, double now);
   void chooseHorse(HorseSelectionTween& menu);
   void playRun(InputFrame& f, LoopTrackCs& loop, double now);
@@ -110,6 +114,10 @@ class AutoplayBot : public InputSource, public RunListener {
   int runsEnded_ = 0;
   int runsStarted_ = 0;
   bool endCounted_ = false;
+
+  // The screens without a plan.
+  SceneExplorer explorer_;
+  int sceneLoads_ = -1;
 
   // The menu: the horse to ride this visit and whether it is to be bought first.
   Ref<HorseSelectionTween> menu_;

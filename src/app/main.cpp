@@ -1,5 +1,6 @@
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
+#include "app/SceneList.h"
 #include "app/Session.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   auto* script = cli.add_option("--script", o.script, "play a scenario script instead of the bot");
   autoplay->excludes(script);
   cli.add_option("--scene", o.scene, "the scene to start in (default: the game's start scene, Launch)");
+  bool listScenesFlag = false;
+  cli.add_flag("--list-scenes", listScenesFlag, "print every scene the game knows, one a line, and stop");
   cli.add_option("--prefs", o.prefs,
                  "the preference store file (default: velmora/prefs.sqlite under $XDG_DATA_HOME or ~/.local/share)");
   cli.add_flag("--fresh", o.fresh, "start from an empty store and a new billing sandbox account");
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
     return Session::kBadInput;
   }
 
+  if (listScenesFlag) {
+    listScenes(std::cout);
+    return Session::kOk;
+  }
   if (prefs->parsed())
     return runPrefsCommand(o.prefs.empty() ? defaultPrefsPath() : o.prefs, prefsWords, std::cout, std::cerr);
 

@@ -1,5 +1,6 @@
 #include "content/GameContent.h"
 
+#include "content/DemoContent.h"
 #include "content/LaunchContent.h"
 #include "content/LoadingContent.h"
 #include "content/MenuContent.h"
@@ -11,4 +12,5 @@ void registerGameContent(velmora::App& app) {
   registerLoadingContent(app);
   registerMenuContent(app);
   registerRunContent(app);
+  registerDemoContent(app);
 }

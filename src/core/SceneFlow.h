@@ -19,6 +19,14 @@ inline constexpr std::string_view Menu = "Menu";
 inline constexpr std::string_view characterSelection = "characterSelection";
 inline constexpr std::string_view StorePage = "StorePage";
 inline constexpr std::string_view menu = "menu";
+// The demo scenes, apart from the game: the physics demos with their selection screen,
+// and the horse locomotion demos.
+inline constexpr std::string_view DemoSelection = "DemoSelection";
+inline constexpr std::string_view GravityTestScene = "GravityTestScene";
+inline constexpr std::string_view ProjectileDemo = "ProjectileDemo";
+inline constexpr std::string_view BuoyancyDemo = "BuoyancyDemo";
+inline constexpr std::string_view HorseLocomotionDemo = "HorseLocomotionDemo";
+inline constexpr std::string_view HorseRootMotionDemo = "HorseRootMotionDemo";
 }  // namespace SceneNames
 
 // How the game goes from screen to screen, and what travels along: every change of

@@ -4,6 +4,11 @@
 #include "platform/engine/base/Math.h"
 #include "platform/engine/objects/Resources.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace velmora {
 
 // Draws its object with its own copy of a material, so a fade of one object never
@@ -25,6 +30,25 @@ class Renderer : public Component {
     material.color[3] = c.a;
   }
   Color color() const { return {material.color[0], material.color[1], material.color[2], material.color[3]}; }
+
+  // Where each texture of the material starts, by its property name ("_MainTex" is the
+  // main texture): a scrolling surface moves them. A name never set reads (0, 0).
+  void setTextureOffset(std::string_view property, Vec2 offset) {
+    for (auto& [name, at] : offsets_)
+      if (name == property) {
+        at = offset;
+        return;
+      }
+    offsets_.emplace_back(std::string(property), offset);
+  }
+  Vec2 textureOffset(std::string_view property) const {
+    for (const auto& [name, at] : offsets_)
+      if (name == property) return at;
+    return {0, 0};
+  }
+
+ private:
+  std::vector<std::pair<std::string, Vec2>> offsets_;
 };
 
 }  // namespace velmora
