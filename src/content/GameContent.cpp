@@ -5,6 +5,7 @@
 #include "content/LoadingContent.h"
 #include "content/MenuContent.h"
 #include "content/RunContent.h"
+#include "content/SteeringContent.h"
 #include "platform/app/App.h"
 
 void registerGameContent(velmora::App& app) {
@@ -12,5 +13,6 @@ void registerGameContent(velmora::App& app) {
   registerLoadingContent(app);
   registerMenuContent(app);
   registerRunContent(app);
+  registerSteeringContent(app);
   registerDemoContent(app);
 }

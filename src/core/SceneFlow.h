@@ -19,6 +19,9 @@ inline constexpr std::string_view Menu = "Menu";
 inline constexpr std::string_view characterSelection = "characterSelection";
 inline constexpr std::string_view StorePage = "StorePage";
 inline constexpr std::string_view menu = "menu";
+// The runner set-ups of the two older steering components.
+inline constexpr std::string_view CircleLoop = "CircleLoop";
+inline constexpr std::string_view RopeSwing = "RopeSwing";
 // The demo scenes, apart from the game: the physics demos with their selection screen,
 // and the horse locomotion demos.
 inline constexpr std::string_view DemoSelection = "DemoSelection";
