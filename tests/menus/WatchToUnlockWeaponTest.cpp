@@ -16,11 +16,13 @@ namespace {
 
 using menutest::MenuGame;
 
-// Stands in for the remote configuration component, which no scene of this build holds,
-// to see the toasts the button asks for when it does exist.
+// Stands in for the remote configuration component, without its launch, to see the toasts
+// the button asks for when it does exist.
 class ToastRecorder : public gameConfigs {
  public:
   std::vector<std::string> toasts;
+  void awake() override {}
+  void start() override {}
   void runActions(std::string_view, int) override {}
   void jarToast(std::string_view message) override { toasts.emplace_back(message); }
 };

@@ -15,10 +15,13 @@
 namespace gametest {
 namespace {
 
-// The ad pacing's page actions, as the configuration component would run them.
+// The ad pacing's page actions, as the configuration component would run them, without
+// its launch.
 class PageActions : public gameConfigs {
  public:
   std::vector<std::pair<std::string, int>> runs;
+  void awake() override {}
+  void start() override {}
   void runActions(std::string_view page, int levelNumber) override { runs.emplace_back(page, levelNumber); }
   void jarToast(std::string_view) override {}
   size_t levelFailRuns() const {

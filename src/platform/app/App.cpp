@@ -16,8 +16,9 @@ Json prefValueJson(const PrefValue& v) {
   return std::visit([](const auto& x) { return Json(x); }, v);
 }
 
-WebSettings webSettingsFrom(const Settings& s) {
+WebSettings webSettingsFrom(const Settings& s, const std::filesystem::path& resourceDir) {
   WebSettings w;
+  w.fileRoot = resourceDir;
   w.connectTimeout = s.getDouble("web.connectTimeout", w.connectTimeout);
   w.totalTimeout = s.getDouble("web.totalTimeout", w.totalTimeout);
   w.maxRedirects = s.getInt("web.maxRedirects", w.maxRedirects);
@@ -99,7 +100,7 @@ App::App(AppConfig config) : config_(std::move(config)), engine_(config_.engine,
   prefs_->setDiagnostics([&log](std::string_view line) { log.error("{}", line); });
 
   physics_ = std::make_unique<PhysicsWorld>(engine_);
-  web_ = std::make_unique<WebClient>(engine_, webSettingsFrom(config_.settings));
+  web_ = std::make_unique<WebClient>(engine_, webSettingsFrom(config_.settings, config_.resourceDir));
   sandboxes_ = std::make_unique<ServiceSandboxes>(engine_, serviceSettingsFrom(config_.settings), web_.get());
   web_->setOffline(sandboxes_->device().reachability() == NetworkReachability::NotReachable);
   checkpoint_ = std::make_unique<StoreCheckpointAtSceneLoad>(engine_, *prefs_);

@@ -9,6 +9,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -92,7 +93,7 @@ std::unique_ptr<WebClient::Pending> WebClient::makePending(WebRequest request) {
     trace.emit("web", Json{{"phase", "start"},
                            {"id", p->id.value},
                            {"method", webMethodName(p->request.method)},
-                           {"url", p->request.url}});
+                           {"url", p->request.shownUrl()}});
   route(*p);
   return p;
 }
@@ -104,12 +105,46 @@ void WebClient::refuse(Pending& p, WebError kind, std::string text) {
   p.refusalText = std::move(text);
 }
 
+namespace {
+constexpr std::string_view kFileScheme = "file:";
+
+// "file:name": a file of the resource folder, named by a relative path.
+bool relativeFileAddress(std::string_view url) {
+  return url.size() > kFileScheme.size() && url.substr(0, kFileScheme.size()) == kFileScheme &&
+         url[kFileScheme.size()] != '/';
+}
+
+// The resource file a relative address names, or nothing when it names none: no part may
+// climb out of the folder or be anything but a plain name.
+std::optional<std::filesystem::path> resourceFile(const std::filesystem::path& root, std::string_view url) {
+  const std::string_view name = url.substr(kFileScheme.size());
+  if (root.empty() || name.empty()) return std::nullopt;
+  std::filesystem::path path = root;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == ".." ||
+        part.find_first_of(std::string_view("\\?#%:\0", 6)) != std::string_view::npos)
+      return std::nullopt;
+    for (char c : part)
+      if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+    path /= std::filesystem::path(std::string(part));
+    start = end + 1;
+  }
+  return path;
+}
+}  // namespace
+
 void WebClient::route(Pending& p) {
   const std::string& url = p.request.url;
+  if (relativeFileAddress(url)) return routeResourceFile(p);
+  const std::string shown = p.request.shownUrl();
   const AddressCheck address = checkAddress(url);
-  if (address.kind == AddressKind::Malformed) return refuse(p, WebError::BadAddress, "malformed address: " + url);
+  if (address.kind == AddressKind::Malformed) return refuse(p, WebError::BadAddress, "malformed address: " + shown);
   if (address.kind == AddressKind::Unsupported)
-    return refuse(p, WebError::BadAddress, "unsupported address (only http, https and file): " + url);
+    return refuse(p, WebError::BadAddress, "unsupported address (only http, https and file): " + shown);
   const SandboxAnswer* answer = answers_.find(url);
   auto fromTable = [&] {
     p.route = Pending::Route::Table;
@@ -118,7 +153,7 @@ void WebClient::route(Pending& p) {
     p.dueAt = p.startedAt + std::max(0.0, answer->delay);
   };
   if (address.kind == AddressKind::File) {
-    if (!p.request.allowFile) return refuse(p, WebError::BadAddress, "file address not allowed here: " + url);
+    if (!p.request.allowFile) return refuse(p, WebError::BadAddress, "file address not allowed here: " + shown);
     if (answer) return fromTable();
     p.route = Pending::Route::Transfer;
     p.source = kSourceFile;
@@ -127,9 +162,31 @@ void WebClient::route(Pending& p) {
   }
   if (offline_) return refuse(p, WebError::Offline, "network unreachable");
   if (answer) return fromTable();
-  if (settings_.sandboxOnly) return refuse(p, WebError::NoAnswer, "no answer for " + url);
+  if (settings_.sandboxOnly) return refuse(p, WebError::NoAnswer, "no answer for " + shown);
   p.route = Pending::Route::Transfer;
   p.source = kSourceNetwork;
+}
+
+void WebClient::routeResourceFile(Pending& p) {
+  const std::string& url = p.request.url;
+  if (!p.request.allowFile) return refuse(p, WebError::BadAddress, "file address not allowed here: " + url);
+  if (const SandboxAnswer* answer = answers_.find(url)) {
+    p.route = Pending::Route::Table;
+    p.source = kSourceSandbox;
+    p.answer = *answer;
+    p.dueAt = p.startedAt + std::max(0.0, answer->delay);
+    return;
+  }
+  const auto path = resourceFile(settings_.fileRoot, url);
+  if (!path) return refuse(p, WebError::BadAddress, "not a file of the resource folder: " + url);
+  // Read like a table answer of a file: at the next frame, with no HTTP status.
+  p.route = Pending::Route::Table;
+  p.source = kSourceFile;
+  p.answer = SandboxAnswer{};
+  p.answer.kind = SandboxAnswer::Kind::File;
+  p.answer.path = *path;
+  p.answer.status = 0;
+  p.dueAt = p.startedAt;
 }
 
 WebRequestId WebClient::send(WebRequest request, WebCallback onDone) {
@@ -305,6 +362,8 @@ WebResponse WebClient::finish(Pending& p) {
         break;
       case Pending::Route::Table:
         answerFromTable(p, r);
+        // The resource folder's place on this machine stays out of the record.
+        if (!r.ok && p.source == kSourceFile) r.error = "could not read the resource file " + p.request.url;
         break;
       case Pending::Route::Transfer:
         transport_->collect(*p.transfer, r);
@@ -332,13 +391,13 @@ WebResponse WebClient::finish(Pending& p) {
     Json fields{{"phase", "done"},
                 {"id", p.id.value},
                 {"method", webMethodName(p.request.method)},
-                {"url", p.request.url},
+                {"url", p.request.shownUrl()},
                 {"source", p.source}};
     if (r.status != 0) fields["status"] = r.status;
     if (!r.ok) fields["error"] = r.error;
     trace.emit("web", std::move(fields));
   }
-  if (!r.ok) engine_.log().warn("web {} {} failed: {}", webMethodName(p.request.method), r.url, r.error);
+  if (!r.ok) engine_.log().warn("web {} {} failed: {}", webMethodName(p.request.method), p.request.shownUrl(), r.error);
   return r;
 }
 

@@ -30,8 +30,11 @@ using WebCallback = std::function<void(const WebResponse&)>;
 // request was made in, so a run behaves the same whatever the frame a server answers in.
 //
 // Before anything reaches the network, a request is checked in this order:
-//  1. an address that is not http, https or file fails ("bad address");
-//  2. a file address is answered from the table if it is there, else from the disk;
+//  1. an address that is not http, https or file fails ("bad address"), as does a file
+//     address in a request that did not ask for local files (WebRequest::allowFile);
+//  2. a file address is answered from the table if it is there, else from the disk; a
+//     relative one ("file:name") from the resource folder (WebSettings::fileRoot), never
+//     from above it;
 //  3. offline: every other request fails with "network unreachable";
 //  4. an address in the answer table gets that answer, after its delay in game seconds;
 //  5. sandbox only: the rest fail with "no answer for <url>";
@@ -85,6 +88,7 @@ class WebClient : public EngineModule {
   void setOffline(bool offline) { offline_ = offline; }
   bool offline() const { return offline_; }
   void setSandboxOnly(bool only) { settings_.sandboxOnly = only; }
+  void setFileRoot(std::filesystem::path root) { settings_.fileRoot = std::move(root); }
   bool sandboxOnly() const { return settings_.sandboxOnly; }
 
   // Lets a headless loop sleep until a transfer has news instead of spinning; returns at
@@ -98,6 +102,7 @@ class WebClient : public EngineModule {
 
   std::unique_ptr<Pending> makePending(WebRequest request);
   void route(Pending& p);
+  void routeResourceFile(Pending& p);
   void refuse(Pending& p, WebError kind, std::string text);
   CurlTransport& transport();
   bool ready(const Pending& p, std::uint64_t frame, double now) const;

@@ -12,6 +12,18 @@ WebRequest WebRequest::getText(std::string url) {
   return r;
 }
 
+WebRequest WebRequest::getOwnFile(std::string url) {
+  WebRequest r = getText(std::move(url));
+  r.allowFile = true;
+  return r;
+}
+
+std::string WebRequest::shownUrl() const {
+  if (!privateQuery) return url;
+  const size_t query = url.find('?');
+  return query == std::string::npos ? url : url.substr(0, query) + "?(withheld)";
+}
+
 WebRequest WebRequest::getImage(std::string url) {
   WebRequest r;
   r.url = std::move(url);

@@ -24,6 +24,9 @@ struct WebSettings {
   // Addresses missing from the answer table fail instead of reaching the network, so
   // a headless run never leaves the machine unless it asks to.
   bool sandboxOnly = true;
+  // Where a relative file address ("file:allcommon.xml", no slash after the colon) is
+  // read from: the game's resource folder. Empty: relative file addresses fail.
+  std::filesystem::path fileRoot;
 };
 
 }  // namespace velmora

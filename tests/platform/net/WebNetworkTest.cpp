@@ -154,11 +154,11 @@ TEST_F(WebNetworkTest, TextBodyAskedForAsAnImageIsAnError) {
 }
 
 TEST_F(WebNetworkTest, FileAddressesAreReadFromDisk) {
-  const WebResponse found = fetch(WebRequest::getText(secretUrl));
+  const WebResponse found = fetch(WebRequest::getOwnFile(secretUrl));
   EXPECT_TRUE(found.ok) << found.error;
   EXPECT_EQ(found.body, kSecret);
   EXPECT_EQ(found.status, 0);
-  const WebResponse missing = fetch(WebRequest::getText(TempDir::fileUrl(dir.path() / "none.xml")));
+  const WebResponse missing = fetch(WebRequest::getOwnFile(TempDir::fileUrl(dir.path() / "none.xml")));
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.errorKind, WebError::File) << missing.error;
 }
@@ -168,7 +168,7 @@ TEST_F(WebNetworkTest, BodyAboveTheLimitIsRefusedAndDropped) {
   s.maxBodyBytes = 8;
   WebClient strict(engine, s);
   for (const std::string& url : {server.url("/hello"), secretUrl}) {
-    const WebResponse r = fetchWith(strict, WebRequest::getText(url));
+    const WebResponse r = fetchWith(strict, WebRequest::getOwnFile(url));
     EXPECT_EQ(r.errorKind, WebError::TooLarge) << url << ": " << r.error;
     EXPECT_TRUE(r.body.empty());
   }

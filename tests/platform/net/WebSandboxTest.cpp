@@ -30,6 +30,8 @@ struct WebSandboxTest : ::testing::Test {
     return [this](const WebResponse& r) { answers.push_back(r); };
   }
   WebRequestId fetch(std::string url) { return web.send(WebRequest::getText(std::move(url)), keep()); }
+  // An address of the game's own, which may name a local file.
+  WebRequestId fetchOwn(std::string url) { return web.send(WebRequest::getOwnFile(std::move(url)), keep()); }
   WebRequestId fetchImage(std::string url) { return web.send(WebRequest::getImage(std::move(url)), keep()); }
 };
 
@@ -163,7 +165,7 @@ TEST_F(WebSandboxTest, OfflineFailsEveryRequestButFileAddressesAtOnce) {
   web.setOffline(true);
   fetch(kConfigUrl);
   fetch("http://127.0.0.1:9/never-tried");
-  fetch(local);
+  fetchOwn(local);
   engine.step();
   ASSERT_EQ(answers.size(), 3u);
   for (int i : {0, 1}) {
@@ -183,8 +185,8 @@ TEST_F(WebSandboxTest, OfflineFailsEveryRequestButFileAddressesAtOnce) {
 
 TEST_F(WebSandboxTest, FileAddressesNeedNoTableEvenInSandboxOnlyMode) {
   ASSERT_TRUE(web.sandboxOnly());
-  fetch(TempDir::fileUrl(dir.write("a.txt", "abc")));
-  fetch(TempDir::fileUrl(dir.path() / "missing.txt"));
+  fetchOwn(TempDir::fileUrl(dir.write("a.txt", "abc")));
+  fetchOwn(TempDir::fileUrl(dir.path() / "missing.txt"));
   engine.step();
   ASSERT_TRUE(testing::stepUntil(engine, web, [&] { return answers.size() == 2; }));
   EXPECT_TRUE(answers[0].ok) << answers[0].error;
@@ -194,15 +196,87 @@ TEST_F(WebSandboxTest, FileAddressesNeedNoTableEvenInSandboxOnlyMode) {
   EXPECT_FALSE(answers[1].error.empty());
 }
 
-TEST_F(WebSandboxTest, RequestThatMustNotReadFilesRefusesFileAddresses) {
-  WebRequest r = WebRequest::getImage(TempDir::fileUrl(dir.write("secret.png", pngOf(gradient(2, 2)))));
-  r.allowFile = false;
+TEST_F(WebSandboxTest, OnlyARequestThatAsksForLocalFilesReadsThem) {
+  web.setFileRoot(dir.path());
+  const std::string secret = TempDir::fileUrl(dir.write("secret.png", pngOf(gradient(2, 2))));
+  // An address from a downloaded document goes out as a plain request, never asking.
+  fetchImage(secret);
+  fetch(secret);
+  fetch("file:secret.png");
+  web.serve("file:served.xml", "from the table");
+  fetch("file:served.xml");
+  engine.step();
+  ASSERT_EQ(answers.size(), 4u);
+  for (const WebResponse& r : answers) {
+    SCOPED_TRACE(r.url);
+    EXPECT_EQ(r.errorKind, WebError::BadAddress);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_FALSE(r.texture);
+  }
+  fetchOwn(secret);
+  engine.step();
+  ASSERT_EQ(answers.size(), 5u);
+  EXPECT_TRUE(answers[4].ok);
+}
+
+TEST_F(WebSandboxTest, ARelativeFileAddressReadsTheResourceFolderAndNothingAboveIt) {
+  const TempDir outside;
+  outside.write("secret.txt", "outside");
+  std::filesystem::create_directories(dir / "config");
+  dir.write("config/allcommon.xml", "<gameconfigs/>");
+  web.setFileRoot(dir.path());
+  struct Case {
+    std::string url;
+    bool ok;
+    WebError kind;
+  };
+  const std::string up = "file:../" + outside.path().filename().string() + "/secret.txt";
+  const std::vector<Case> cases = {
+      {"file:config/allcommon.xml", true, WebError::None},
+      {"file:config/missing.xml", false, WebError::File},
+      {up, false, WebError::BadAddress},
+      {"file:config/../config/allcommon.xml", false, WebError::BadAddress},
+      {"file:config/%2e%2e/allcommon.xml", false, WebError::BadAddress},
+      {"file:config//allcommon.xml", false, WebError::BadAddress},
+      {"file:./config/allcommon.xml", false, WebError::BadAddress},
+      {"file:config\\allcommon.xml", false, WebError::BadAddress},
+  };
+  for (const Case& c : cases) fetchOwn(c.url);
+  engine.step();
+  ASSERT_EQ(answers.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].url);
+    EXPECT_EQ(answers[i].ok, cases[i].ok) << answers[i].error;
+    EXPECT_EQ(answers[i].errorKind, cases[i].kind);
+  }
+  EXPECT_EQ(answers[0].body, "<gameconfigs/>");
+  EXPECT_EQ(answers[0].status, 0);
+  EXPECT_EQ(answers[1].error, "could not read the resource file file:config/missing.xml");
+  // The trace names the file as asked for, never where the folder is on this machine.
+  for (const Json& e : engine.trace().events())
+    EXPECT_EQ(e.dump().find(dir.path().string()), std::string::npos) << e.dump();
+  const auto done = engine.trace().eventsOf("web");
+  EXPECT_EQ(done[cases.size()]["source"], "file");
+  EXPECT_FALSE(done[cases.size()].contains("status"));
+
+  WebClient rootless(engine);
+  rootless.send(WebRequest::getOwnFile("file:config/allcommon.xml"), keep());
+  engine.step();
+  EXPECT_EQ(answers.back().errorKind, WebError::BadAddress) << "without a resource folder there is nothing to read";
+}
+
+TEST_F(WebSandboxTest, APrivateQueryStaysOutOfTheTraceAndTheLog) {
+  WebRequest r = WebRequest::getText("http://mail.test/apps/collect.php?emailid=player%40example.com&gameno=1");
+  r.privateQuery = true;
   web.send(std::move(r), keep());
   engine.step();
   ASSERT_EQ(answers.size(), 1u);
-  EXPECT_EQ(answers[0].errorKind, WebError::BadAddress);
-  EXPECT_TRUE(answers[0].body.empty());
-  EXPECT_FALSE(answers[0].texture);
+  EXPECT_EQ(answers[0].errorKind, WebError::NoAnswer);
+  for (const Json& e : engine.trace().events()) {
+    EXPECT_EQ(e.dump().find("example.com"), std::string::npos) << e.dump();
+    EXPECT_EQ(e.dump().find("gameno"), std::string::npos) << e.dump();
+  }
+  EXPECT_EQ(engine.trace().eventsOf("web").front()["url"], "http://mail.test/apps/collect.php?(withheld)");
 }
 
 // ---- images --------------------------------------------------------------------------
