@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -98,23 +103,42 @@ SandboxAccount::Loaded SandboxAccount::load(const fs::path& file) {
   return out;
 }
 
+// A kill at any moment leaves either the old account or the new one: the new one is
+// written whole beside it, synced, and only then renamed over it.
 bool SandboxAccount::save(const fs::path& file, std::string* error) const {
   const fs::path temporary = withSuffix(file, ".tmp");
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << toText();
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + temporary.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    if (error) *error = "cannot replace " + file.string() + ": " + ec.message();
-    fs::remove(temporary, ec);
+  auto failed = [&](const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
     return false;
+  };
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return failed("cannot write " + temporary.string());
+  const std::string text = toText();
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      const int saved = errno;
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      errno = saved;
+      return failed("cannot write " + temporary.string());
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
+    return failed("cannot write " + temporary.string());
+  }
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
+    return failed("cannot replace " + file.string());
   }
   return true;
 }

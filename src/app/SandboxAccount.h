@@ -16,7 +16,7 @@ namespace velmora::cli {
 //   {"billing": {"nextOrderNumber": 3,
 //                "owned": [{"productId": "...", "orderId": "...", "purchaseToken": "..."}]}}
 struct SandboxAccount {
-  int nextOrderNumber = 0;  // 0: nothing carried over
+  int nextOrderNumber = 0;  // 0: nothing carried over; up to the largest int (used up)
   std::vector<Purchase> owned;
 
   // "<store>.sandbox.json".
@@ -26,7 +26,8 @@ struct SandboxAccount {
   // A missing file is a new account. A damaged one is moved aside (to "<file>.damaged",
   // numbered if that exists), said so in the message, and a new account starts.
   static Loaded load(const std::filesystem::path& file);
-  // Written whole to a temporary file first, then moved over the old one.
+  // Written whole to a temporary file first, synced, then moved over the old one, so a
+  // kill at any moment leaves the old account or the new one, never a part.
   bool save(const std::filesystem::path& file, std::string* error) const;
 
   static bool parse(const std::string& text, SandboxAccount& out, std::string* why);

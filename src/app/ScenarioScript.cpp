@@ -1,10 +1,13 @@
 #include "app/ScenarioScript.h"
 
+#include "app/PrefsCommand.h"
 #include "platform/engine/Input.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -42,12 +45,24 @@ bool splitWords(std::string_view line, std::vector<std::string>& words) {
 
 namespace {
 
+// A finite number, written out in full.
 bool toNumber(const std::string& s, double& out) {
   const char* b = s.data();
   const char* e = b + s.size();
   auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e;
+  return ec == std::errc() && p == e && std::isfinite(out);
 }
+
+// The same, within what a float holds: a point, a tilt or a stored float.
+bool toFloat(const std::string& s, float& out) {
+  double d = 0;
+  if (!toNumber(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+// Seconds in a script: from 0 to a million (eleven days of play).
+constexpr double kMaxSeconds = 1e6;
 
 struct Shape {
   ScriptCommand::Kind kind;
@@ -79,6 +94,7 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
       {"answer", {K::Answer, 3, 3, "answer OBJECT METHOD TEXT"}},
       {"pref", {K::Pref, 3, 3, "pref KEY int|float|text VALUE"}},
       {"quit", {K::Quit, 0, 0, "quit"}},
+      {"wait", {K::WaitScene, 2, 3, "wait scene|board NAME [TIMEOUT]"}},
   };
   return s;
 }
@@ -89,21 +105,17 @@ std::string check(ScriptCommand& c) {
   auto oneOf = [&](size_t i, std::initializer_list<std::string_view> options) {
     return std::find(options.begin(), options.end(), c.args[i]) != options.end();
   };
-  double a = 0, b = 0;
   switch (c.kind) {
     case K::Tap:
     case K::Down:
     case K::Move:
     case K::Up:
-      if (!toNumber(c.args[0], a) || !toNumber(c.args[1], b)) return "X and Y must be numbers (pixels)";
-      c.x = static_cast<float>(a);
-      c.y = static_cast<float>(b);
+      if (!toFloat(c.args[0], c.x) || !toFloat(c.args[1], c.y)) return "X and Y must be numbers (pixels)";
       return {};
     case K::Swipe:
       return oneOf(0, {"left", "right", "up", "down"}) ? std::string{} : "the direction must be left, right, up or down";
     case K::Tilt:
-      if (!toNumber(c.args[0], a)) return "the tilt must be a number";
-      c.x = static_cast<float>(a);
+      if (!toFloat(c.args[0], c.x)) return "the tilt must be a number";
       return {};
     case K::Key:
       if (!keyFromName(c.args[0])) return "unknown key '" + c.args[0] + "'";
@@ -133,13 +145,22 @@ std::string check(ScriptCommand& c) {
       if (c.args[0] != "open") return "expected push open JSON";
       return {};
     case K::Pref:
+      if (std::string why = keyProblem(c.args[0]); !why.empty()) return why;
       if (!oneOf(1, {"int", "float", "text"})) return "the type must be int, float or text";
       if (c.args[1] == "int") {
-        int v = 0;
-        auto [p, ec] = std::from_chars(c.args[2].data(), c.args[2].data() + c.args[2].size(), v);
+        auto [p, ec] = std::from_chars(c.args[2].data(), c.args[2].data() + c.args[2].size(), c.number);
         if (ec != std::errc() || p != c.args[2].data() + c.args[2].size()) return "not a 32-bit integer: " + c.args[2];
+        c.prefType = ScriptCommand::PrefType::Int;
+      } else if (c.args[1] == "float") {
+        if (!toFloat(c.args[2], c.x)) return "not a number within the float range: " + c.args[2];
+        c.prefType = ScriptCommand::PrefType::Float;
       }
-      if (c.args[1] == "float" && !toNumber(c.args[2], a)) return "not a number: " + c.args[2];
+      return {};
+    case K::WaitScene:
+      if (!oneOf(0, {"scene", "board"})) return "expected wait scene NAME or wait board NAME";
+      if (c.args[0] == "board") c.kind = K::WaitBoard;
+      if (c.args.size() == 3 && (!toNumber(c.args[2], c.timeout) || c.timeout <= 0 || c.timeout > kMaxSeconds))
+        return "the timeout must be seconds, more than 0 and at most 1000000";
       return {};
     default:
       return {};
@@ -166,26 +187,46 @@ std::optional<ScenarioScript> ScenarioScript::parse(std::string_view text, const
     std::string_view view = line;
     const size_t first = view.find_first_not_of(" \t");
     if (first == std::string_view::npos || view[first] == '#') continue;
-    // The first three words are plain; `push open JSON` takes the rest of the line as it
-    // stands, every other command splits it into words.
+    // The timing and the command word are plain words; `push open JSON` takes the rest
+    // of the line as it stands, every other command splits it into words.
     std::string_view rest = view.substr(first);
-    std::string head[3];
-    for (auto& h : head) {
+    auto takeWord = [&rest] {
       const size_t end = rest.find_first_of(" \t");
-      h = std::string(rest.substr(0, end));
+      std::string word(rest.substr(0, end));
       rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
       const size_t next = rest.find_first_not_of(" \t");
       rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next);
-      if (h.empty()) break;
-    }
-    if (head[0] != "at" || head[2].empty()) return fail("expected: at SECONDS COMMAND ARGS...");
+      return word;
+    };
+    constexpr const char* kForms =
+        "expected: at SECONDS COMMAND ARGS..., +SECONDS COMMAND ARGS... or wait scene|board NAME [TIMEOUT]";
     ScriptCommand c;
     c.line = lineNo;
-    if (!toNumber(head[1], c.at) || c.at < 0) return fail("the time must be a number of seconds, 0 or more");
-    auto shape = shapes().find(head[2]);
-    if (shape == shapes().end()) return fail("unknown command '" + head[2] + "'");
+    std::string timeWord;
+    std::string command;
+    const std::string lead = takeWord();
+    if (lead == "at") {
+      timeWord = takeWord();
+      command = takeWord();
+    } else if (lead.starts_with('+')) {
+      timeWord = lead.substr(1);
+      c.relative = true;
+      command = takeWord();
+    } else if (lead == "wait") {
+      // A wait of its own begins once the line before has run.
+      timeWord = "0";
+      c.relative = true;
+      command = lead;
+    } else {
+      return fail(kForms);
+    }
+    if (timeWord.empty() || command.empty()) return fail(kForms);
+    if (!toNumber(timeWord, c.at) || c.at < 0 || c.at > kMaxSeconds)
+      return fail("the time must be a number of seconds, from 0 to 1000000");
+    auto shape = shapes().find(command);
+    if (shape == shapes().end()) return fail("unknown command '" + command + "'");
     c.kind = shape->second.kind;
-    c.name = head[2];
+    c.name = command;
     if (c.kind == ScriptCommand::Kind::PushOpen) {
       const size_t end = rest.find_first_of(" \t");
       const std::string verb(rest.substr(0, end));
@@ -202,8 +243,6 @@ std::optional<ScenarioScript> ScenarioScript::parse(std::string_view text, const
     if (std::string why = check(c); !why.empty()) return fail(why);
     script.commands.push_back(std::move(c));
   }
-  std::stable_sort(script.commands.begin(), script.commands.end(),
-                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
   return script;
 }
 

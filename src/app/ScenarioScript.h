@@ -8,23 +8,38 @@
 
 namespace velmora::cli {
 
-// One line of a scenario script: `at SECONDS COMMAND ARGS...`.
+// One line of a scenario script: `at SECONDS COMMAND ARGS...` (at that time of the
+// game's clock since launch), `+SECONDS COMMAND ARGS...` (that long after the line before
+// it ran) or `wait scene|board NAME [TIMEOUT]` (as `+0 wait ...`).
 struct ScriptCommand {
+  // clang-format off
   enum class Kind {
     Tap, Down, Move, Up, Swipe, TapGui, TapObject, Tilt, Key, Back,
-    AdsFill, AdsReward, BillingNext, Plugin, Installed, Network, Serve, PushOpen, Answer, Pref, Quit
+    AdsFill, AdsReward, BillingNext, Plugin, Installed, Network, Serve, PushOpen, Answer, Pref, Quit,
+    WaitScene, WaitBoard
   };
-  double at = 0;  // seconds of the game's clock since launch
+  // clang-format on
+  enum class PrefType { Int, Float, Text };
+  // A wait gives up after this long unless the line says otherwise.
+  static constexpr double kDefaultWaitTimeout = 60;
+
+  bool relative = false;  // `+SECONDS`: `at` counts from when the line before ran
+  double at = 0;          // seconds of the game's clock since launch, or after the line before
   int line = 0;
   std::string name;  // the command word as written
   Kind kind = Kind::Quit;
   std::vector<std::string> args;  // the arguments as written (quotes removed)
-  float x = 0, y = 0;             // tap/down/move/up point, tilt value
+  float x = 0, y = 0;             // tap/down/move/up point, tilt value, pref float
   bool on = false;                // on/off, earn/skip, ok/fail, down/up
+  int number = 0;                 // pref int
+  PrefType prefType = PrefType::Text;
+  double timeout = kDefaultWaitTimeout;  // waits
+
+  bool isWait() const { return kind == Kind::WaitScene || kind == Kind::WaitBoard; }
 };
 
-// A parsed scenario script. Commands are kept in time order (lines with the same time in
-// the order written).
+// A parsed scenario script, its commands in the order written (ScriptTimeline decides
+// when each runs).
 struct ScenarioScript {
   std::filesystem::path file;
   std::vector<ScriptCommand> commands;

@@ -7,7 +7,11 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
 
-#include <charconv>
+#include "core/BoardAnnouncer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace velmora::cli {
 
@@ -47,13 +51,54 @@ void ScriptPlayer::sample(InputFrame& f, const Time& time) {
     }
     return;  // a swipe holds the pointer; later commands wait until it is done
   }
-  const double now = time.realtimeSinceStartup() + 1e-9;
-  while (next_ < script_.commands.size() && script_.commands[next_].at <= now) {
-    const ScriptCommand& c = script_.commands[next_++];
+  const double now = time.realtimeSinceStartup();
+  const auto holds = [this](const ScriptCommand& c) { return waitHolds(c); };
+  while (const auto step = timeline_.next(now, holds)) {
+    const ScriptCommand& c = script_.commands[step->index];
     app_.engine().trace().emit("script", Json{{"line", c.line}, {"command", c.name}});
+    if (step->timedOut)
+      warn(c, fmt::format("waited {:g} s for the {} '{}'; it did not come, and the script goes on", c.timeout,
+                          c.args[0], c.args[1]));
     run(c, f);
     if (swipe_) break;
   }
+}
+
+bool ScriptPlayer::waitHolds(const ScriptCommand& c) {
+  Engine& engine = app_.engine();
+  if (c.kind == ScriptCommand::Kind::WaitScene)
+    return !engine.scenes().loadPending() && engine.scenes().activeSceneName() == c.args[1];
+  return boardShown(engine, c.args[1]);
+}
+
+// As a person's finger: only a texture that is drawn, and where it is on the screen.
+void ScriptPlayer::tapGui(const ScriptCommand& c, InputFrame& f) {
+  const std::string& name = c.args[0];
+  Engine& engine = app_.engine();
+  SceneObject* o = engine.find(name);
+  GuiTexture* tex = o ? o->getComponent<GuiTexture>() : nullptr;
+  if (!tex) {
+    SceneObject* hidden = o ? nullptr : engine.findIncludingInactive(name);
+    if (hidden && hidden->getComponent<GuiTexture>())
+      warn(c, "the GUI texture '" + name + "' is hidden; nothing was tapped");
+    else
+      warn(c, "no GUI texture named '" + name + "' is in the scene (unknown); nothing was tapped");
+    return;
+  }
+  if (!tex->shown()) {
+    warn(c, "the GUI texture '" + name + "' is hidden; nothing was tapped");
+    return;
+  }
+  const Screen& screen = engine.screen();
+  const Rect r = tex->screenRect();
+  const float x0 = std::max(r.xMin(), 0.0f), x1 = std::min(r.xMax(), static_cast<float>(screen.width()));
+  const float y0 = std::max(r.yMin(), 0.0f), y1 = std::min(r.yMax(), static_cast<float>(screen.height()));
+  if (!(x0 < x1 && y0 < y1)) {
+    warn(c, "the GUI texture '" + name + "' is off screen; nothing was tapped");
+    return;
+  }
+  // The middle of the part that is on screen.
+  tapAt(f, {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
 }
 
 void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
@@ -87,16 +132,9 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
       swipe_ = Swipe{centre, to, 1};
       break;
     }
-    case K::TapGui: {
-      SceneObject* o = app_.engine().find(c.args[0]);
-      GuiTexture* tex = o ? o->getComponent<GuiTexture>() : nullptr;
-      if (!tex) {
-        warn(c, "no GUI texture named '" + c.args[0] + "' is on screen");
-        break;
-      }
-      tapAt(f, tex->screenRect().center());
+    case K::TapGui:
+      tapGui(c, f);
       break;
-    }
     case K::TapObject: {
       SceneObject* o = app_.engine().find(c.args[0]);
       Camera* cam = app_.engine().mainCamera();
@@ -156,21 +194,24 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
       if (!app_.sandboxes().push().open("", c.args[1], false)) warn(c, "the notification's data is not a JSON object");
       break;
     case K::Answer: app_.sandboxes().android().answer(c.args[0], c.args[1], c.args[2]); break;
-    case K::Pref: {
-      const std::string& key = c.args[0];
-      const std::string& v = c.args[2];
-      if (c.args[1] == "int") {
-        int n = 0;
-        std::from_chars(v.data(), v.data() + v.size(), n);
-        app_.prefs().setInt(key, n);
-      } else if (c.args[1] == "float") {
-        app_.prefs().setFloat(key, std::stof(v));
-      } else {
-        app_.prefs().setString(key, v);
+    case K::Pref:
+      // The value was checked and converted with the script.
+      switch (c.prefType) {
+        case ScriptCommand::PrefType::Int:
+          app_.prefs().setInt(c.args[0], c.number);
+          break;
+        case ScriptCommand::PrefType::Float:
+          app_.prefs().setFloat(c.args[0], c.x);
+          break;
+        case ScriptCommand::PrefType::Text:
+          app_.prefs().setString(c.args[0], c.args[2]);
+          break;
       }
       break;
-    }
     case K::Quit: app_.engine().quit(); break;
+    case K::WaitScene:
+    case K::WaitBoard:
+      break;  // over once it is run
   }
 }
 

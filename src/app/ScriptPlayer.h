@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ScenarioScript.h"
+#include "app/ScriptTimeline.h"
 #include "platform/engine/Input.h"
 
 #include <optional>
@@ -12,7 +13,7 @@ class App;
 namespace velmora::cli {
 
 // Plays a scenario script into a running game: each command runs at the start of the
-// first frame whose clock has reached its time. Input commands shape that frame's input;
+// first frame at which it is due (ScriptTimeline). Input commands shape that frame's input;
 // the others steer the sandboxes, the store or the network. The clock is the game's clock
 // since launch as it runs in real time, so it keeps going while the game is paused and a
 // script can resume a paused game.
@@ -22,12 +23,14 @@ class ScriptPlayer : public InputSource {
 
   void sample(InputFrame& frame, const Time& time) override;
 
-  bool finished() const { return next_ >= script_.commands.size() && !swipe_ && !backUp_; }
-  size_t commandsRun() const { return next_; }
+  bool finished() const { return timeline_.finished() && !swipe_ && !backUp_; }
+  size_t commandsRun() const { return timeline_.run(); }
 
  private:
   void run(const ScriptCommand& c, InputFrame& frame);
   void tapAt(InputFrame& frame, Vec2 point);
+  void tapGui(const ScriptCommand& c, InputFrame& frame);
+  bool waitHolds(const ScriptCommand& c);
   void warn(const ScriptCommand& c, const std::string& what);
 
   struct Swipe {
@@ -38,7 +41,7 @@ class ScriptPlayer : public InputSource {
 
   App& app_;
   ScenarioScript script_;
-  size_t next_ = 0;
+  ScriptTimeline timeline_{script_.commands};
   std::optional<Swipe> swipe_;
   bool backUp_ = false;
 };

@@ -8,8 +8,11 @@
 #include "app/ScriptPlayer.h"
 #include "content/GameContent.h"
 #include "core/RunEvents.h"
+#include "monetisation/InAppPurchaseManager.h"
 #include "platform/app/App.h"
+#include "platform/app/SettingsCheck.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/SandboxBillingPlugin.h"
 #include "platform/services/ServiceSandboxes.h"
 
 #include <algorithm>
@@ -42,6 +45,18 @@ App& Session::app() { return *state_->app; }
 namespace {
 
 constexpr std::string_view kFirstOrderSetting = "billing.sandbox.firstOrderNumber";
+
+// One past the highest sandbox order number among the purchases the store has granted;
+// 0 when it has granted none.
+int orderAfterGranted(const PrefsStore& prefs) {
+  int highest = 0;
+  for (const std::string& record : prefs.getStringArray(InAppPurchaseManager::grantedPurchasesKey)) {
+    // A record is "<order id>|<purchase token>".
+    const std::string_view orderId = std::string_view(record).substr(0, record.find('|'));
+    if (const auto n = SandboxBillingPlugin::orderNumberOf(orderId)) highest = std::max(highest, *n);
+  }
+  return highest == 0 ? 0 : highest == SandboxBillingPlugin::kOrderNumbersUsedUp ? highest : highest + 1;
+}
 
 bool parseScreen(const std::string& text, int& w, int& h) {
   const size_t x = text.find('x');
@@ -76,6 +91,10 @@ int Session::prepare(std::ostream& err) {
     config.settings.set("screen.width", std::to_string(w));
     config.settings.set("screen.height", std::to_string(h));
   }
+  if (std::string why = checkSettingValues(config.settings); !why.empty()) {
+    err << "velmora: " << why << "\n";
+    return kBadInput;
+  }
   config.engine.screenWidth = config.settings.getInt("screen.width", config.engine.screenWidth);
   config.engine.screenHeight = config.settings.getInt("screen.height", config.engine.screenHeight);
   config.engine.dpi = static_cast<float>(config.settings.getDouble("screen.dpi", config.engine.dpi));
@@ -108,10 +127,27 @@ int Session::prepare(std::ostream& err) {
     return kBadInput;
   }
 
+  // Only a --set wins over the account: a settings file's number would start every play
+  // from the same order id again.
+  const bool orderNumberGiven = std::any_of(options_.sets.begin(), options_.sets.end(), [](const std::string& s) {
+    return s.starts_with(kFirstOrderSetting) && s.size() > kFirstOrderSetting.size() &&
+           s[kFirstOrderSetting.size()] == '=';
+  });
   config.prefsPath = options_.prefs.empty() ? defaultPrefsPath() : options_.prefs;
   // The billing sandbox's account lives beside the store and goes with it: a fresh store
   // starts a fresh account.
   state_->accountFile = SandboxAccount::pathFor(config.prefsPath);
+
+  // The store first: a play that cannot have it (another play holds it, it is read-only)
+  // stops here, before the account beside it is read or set aside.
+  state_->app = std::make_unique<App>(std::move(config));
+  App& app = *state_->app;
+  if (!app.prefsKept()) {
+    err << "velmora: " << app.prefsMessage() << "\n";
+    return kRuntimeFailure;
+  }
+  if (!app.prefsMessage().empty()) err << "velmora: " << app.prefsMessage() << "\n";
+
   SandboxAccount account;
   if (!options_.fresh) {
     SandboxAccount::Loaded loaded = SandboxAccount::load(state_->accountFile);
@@ -119,18 +155,17 @@ int Session::prepare(std::ostream& err) {
     if (!loaded.ok) return kRuntimeFailure;
     account = std::move(loaded.account);
   }
-  const bool orderNumberGiven = std::any_of(options_.sets.begin(), options_.sets.end(), [](const std::string& s) {
-    return s.starts_with(kFirstOrderSetting) && s.size() > kFirstOrderSetting.size() &&
-           s[kFirstOrderSetting.size()] == '=';
-  });
-  if (account.nextOrderNumber > 0 && !orderNumberGiven)
-    config.settings.set(std::string(kFirstOrderSetting), std::to_string(account.nextOrderNumber));
-
-  state_->app = std::make_unique<App>(std::move(config));
-  App& app = *state_->app;
-  for (Purchase& p : account.owned) app.sandboxes().billing().restoreOwned(std::move(p));
+  SandboxBillingPlugin& billing = app.sandboxes().billing();
+  if (!orderNumberGiven) {
+    // Order ids are never given twice, even when the account was lost: the new one goes
+    // on after every order the store has granted, or the game would take a new purchase
+    // with an old id for one it has paid already.
+    const int next = options_.fresh ? 0 : std::max(account.nextOrderNumber, orderAfterGranted(app.prefs()));
+    if (next > 0) billing.setNextOrderNumber(next);
+  }
+  for (Purchase& p : account.owned) billing.restoreOwned(std::move(p));
+  billing.setKeeper([this](std::string& why) { return keepAccount(why); });
   app.engine().log().setLevel(level);
-  if (!app.prefsMessage().empty()) err << "velmora: " << app.prefsMessage() << "\n";
   if (!options_.trace.empty() && !app.engine().trace().openFile(options_.trace, &error)) {
     err << "velmora: " << error << "\n";
     return kRuntimeFailure;
@@ -156,6 +191,14 @@ int Session::prepare(std::ostream& err) {
   }
   state_->recorder = std::make_unique<RunRecorder>(app, *state_->runEvents);
   return kOk;
+}
+
+bool Session::keepAccount(std::string& error) {
+  SandboxBillingPlugin& billing = state_->app->sandboxes().billing();
+  SandboxAccount account;
+  account.nextOrderNumber = billing.nextOrderNumber();
+  account.owned = billing.accountOwned();
+  return account.save(state_->accountFile, &error);
 }
 
 bool Session::advance(double untilSeconds) {
@@ -192,18 +235,27 @@ int Session::finish(std::ostream& out, std::ostream& err) {
       state_->launched ? std::chrono::duration<double>(std::chrono::steady_clock::now() - state_->wallStart).count() : 0;
 
   int code = kOk;
-  if (!app.prefs().save()) {
-    err << "velmora: the store could not take every write (see the log); progress may be lost\n";
+  PrefsStore& prefs = app.prefs();
+  // A write the log took is kept even when folding the log into the file fails; only
+  // writes the store never took are lost.
+  prefs.save();
+  if (!prefs.inSync()) {
+    err << "velmora: the preference store '" << prefs.file().string() << "' did not take every write ("
+        << prefs.lastError() << "); the play's latest progress is lost\n";
+    code = kRuntimeFailure;
+  } else if (!prefs.stillAtItsPath()) {
+    err << "velmora: the preference store '" << prefs.file().string()
+        << "' was removed or replaced during the play; the play's progress went with the old file\n";
     code = kRuntimeFailure;
   }
-  SandboxAccount account;
-  account.nextOrderNumber = app.sandboxes().billing().nextOrderNumber();
-  account.owned = app.sandboxes().billing().ownedPurchases();
-  if (std::string error; !account.save(state_->accountFile, &error)) {
+  if (std::string error; !keepAccount(error)) {
     err << "velmora: the billing sandbox's account could not be kept: " << error << "\n";
     code = kRuntimeFailure;
   }
-  app.engine().trace().close();
+  if (std::string error; !app.engine().trace().close(&error)) {
+    err << "velmora: " << error << "\n";
+    code = kRuntimeFailure;
+  }
   // The play ends as the game closes: a run still going tells where it got to. What the
   // game does on its way out stays out of the trace, as it always has.
   app.engine().shutdown();

@@ -39,6 +39,9 @@ class Session {
   App& app();
 
  private:
+  // Writes the billing sandbox's account as it stands; false with the cause.
+  bool keepAccount(std::string& error);
+
   struct State;
   Options options_;
   std::unique_ptr<State> state_;

@@ -33,7 +33,11 @@ int main(int argc, char** argv) {
                  "the preference store file (default: velmora/prefs.sqlite under $XDG_DATA_HOME or ~/.local/share)");
   cli.add_flag("--fresh", o.fresh, "start from an empty store and a new billing sandbox account");
   cli.add_option("--settings", o.settingsFile, "deployment settings file (default: the one shipped in resources/)");
-  cli.add_option("--set", o.sets, "a setting KEY=VALUE over the settings file (repeatable)")->expected(1);
+  // One KEY=VALUE a time, as often as wanted; a value that looks like another word of the
+  // command line is still this option's.
+  cli.add_option("--set", o.sets, "a setting KEY=VALUE over the settings file (repeatable)")
+      ->allow_extra_args(false)
+      ->take_all();
   cli.add_option("--screen", o.screen, "screen size WIDTHxHEIGHT in pixels (default 1920x1080)");
   cli.add_option("--seed", o.seed, "seed of the game's random source and of the bot's slips (default 1)")
       ->check([](const std::string& v) {
@@ -52,8 +56,10 @@ int main(int argc, char** argv) {
 
   auto* prefs = cli.add_subcommand("prefs", "show and edit the stored progress");
   std::vector<std::string> prefsWords;
-  prefs->add_option("words", prefsWords, "list | get KEY | set KEY int|float|text VALUE | delete KEY | reset");
+  prefs->add_option("words", prefsWords, "list [--json] | get KEY | set KEY int|float|text VALUE | delete KEY | reset");
   prefs->add_option("--prefs", o.prefs, "the preference store file");
+  PrefsCommandOptions prefsOptions;
+  prefs->add_flag("--json", prefsOptions.json, "list: print the entries as one JSON array");
 
   try {
     cli.parse(argc, argv);
@@ -73,7 +79,8 @@ int main(int argc, char** argv) {
     return Session::kOk;
   }
   if (prefs->parsed())
-    return runPrefsCommand(o.prefs.empty() ? defaultPrefsPath() : o.prefs, prefsWords, std::cout, std::cerr);
+    return runPrefsCommand(o.prefs.empty() ? defaultPrefsPath() : o.prefs, prefsWords, std::cout, std::cerr,
+                           prefsOptions);
 
   try {
     Session session(o);

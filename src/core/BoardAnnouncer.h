@@ -3,6 +3,18 @@
 #include "platform/app/GameComponent.h"
 
 #include <string>
+#include <string_view>
+
+namespace velmora {
+class Engine;
+}
+
+// Says that a board came in or went out: the `board` trace event, and the record that
+// boardShown() reads (a scenario script waits for a board as a person would). Every
+// board of the game goes through here.
+void announceBoard(velmora::Engine& engine, std::string_view board, bool shown);
+// The board came in since the scene was loaded and has not gone out.
+bool boardShown(velmora::Engine& engine, std::string_view board);
 
 // Tells the trace when the board it sits on comes in (its object becomes active) and when
 // it goes out again, as a `board` event with the board's name and `shown`. The boards of a

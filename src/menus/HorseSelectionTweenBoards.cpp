@@ -3,8 +3,9 @@
 // before the next one arrives.
 #include "menus/HorseSelectionTween.h"
 
-#include "platform/engine/present/AudioSource.h"
+#include "core/BoardAnnouncer.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/present/AudioSource.h"
 #include "platform/engine/present/GuiTexture.h"
 #include "platform/engine/present/TweenService.h"
 
@@ -170,7 +171,4 @@ void HorseSelectionTween::play(const velmora::AudioClip* clip) {
 }
 
 // The run's boards are traced in the same shape: the board's name and whether it comes in.
-void HorseSelectionTween::traceBoard(std::string_view board, bool shown) {
-  velmora::Trace& trace = engine().trace();
-  if (trace.enabled()) trace.emit("board", velmora::Json{{"name", board}, {"shown", shown}});
-}
+void HorseSelectionTween::traceBoard(std::string_view board, bool shown) { announceBoard(engine(), board, shown); }

@@ -1,102 +1,13 @@
 // End-to-end: runs the built `velmora` command on scenario scripts and on autoplay, with
 // stores and traces in a directory of the test's own, and reads what it writes.
+#include "CommandFixture.h"
+
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include <algorithm>
 
-#if !defined(VELMORA_COMMAND) || !defined(VELMORA_TEST_SCRIPTS) || !defined(VELMORA_LONG_PLAY_SECONDS)
-#error "the build names the command, the scripts' directory and the length of the long play"
-#endif
-
+namespace velmora::test {
 namespace {
-
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-const fs::path kScripts = VELMORA_TEST_SCRIPTS;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Result {
-  int code = -1;
-  std::string out;
-  std::string err;
-  Json report() const { return Json::parse(out); }
-};
-
-class Command : public ::testing::Test {
- protected:
-  fs::path dir;
-
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("velmora-command-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  static std::string script(const char* name) { return (kScripts / name).string(); }
-
-  // Runs the command in `cwd` (the test's directory by default) with its data directory
-  // there too, so that nothing of the machine's own store is touched.
-  Result velmora(const std::vector<std::string>& args, const fs::path& cwd = {}) {
-    const fs::path where = cwd.empty() ? dir : cwd;
-    fs::create_directories(where);
-    const fs::path out = where / "stdout.txt", err = where / "stderr.txt";
-    std::vector<std::string> words{VELMORA_COMMAND};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const std::string dataHome = "XDG_DATA_HOME=" + where.string();
-    const std::string home = "HOME=" + where.string();
-    std::vector<char*> envp{const_cast<char*>(dataHome.c_str()), const_cast<char*>(home.c_str()), nullptr};
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (o < 0 || e < 0 || ::chdir(where.c_str()) != 0) ::_exit(127);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      ::execve(argv[0], argv.data(), envp.data());
-      ::_exit(127);
-    }
-    Result r;
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    r.out = readFile(out);
-    r.err = readFile(err);
-    return r;
-  }
-
-  static std::vector<Json> trace(const fs::path& file) {
-    std::vector<Json> events;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
-    return events;
-  }
-  static std::vector<Json> of(const std::vector<Json>& events, std::string_view kind) {
-    std::vector<Json> out;
-    for (const Json& e : events)
-      if (e["ev"] == kind) out.push_back(e);
-    return out;
-  }
-};
 
 // ---- a ride by taps ---------------------------------------------------------------------
 
@@ -308,3 +219,4 @@ TEST_F(Command, TheSameSeedGivesTheSameTraceAndReport) {
 }
 
 }  // namespace
+}  // namespace velmora::test

@@ -7,7 +7,8 @@ namespace {
 
 using K = ScriptCommand::Kind;
 
-TEST(ScenarioScript, ParsesEveryCommandInTimeOrder) {
+// The parser keeps the lines as written; ScriptTimeline decides the order they run in.
+TEST(ScenarioScript, ParsesEveryCommandAsWritten) {
   const char* text = R"(# a ride
 at 2 tap 960 540
 at 1 swipe left
@@ -33,11 +34,14 @@ at 9 quit
   auto s = ScenarioScript::parse(text, "ride.txt", &error);
   ASSERT_TRUE(s) << error;
   ASSERT_EQ(s->commands.size(), 18u);
-  EXPECT_EQ(s->commands[0].kind, K::Swipe);
-  EXPECT_EQ(s->commands[1].kind, K::Tilt);
-  EXPECT_FLOAT_EQ(s->commands[1].x, -0.3f);
-  EXPECT_EQ(s->commands[2].kind, K::Tap);
-  EXPECT_FLOAT_EQ(s->commands[2].y, 540);
+  EXPECT_EQ(s->commands[0].kind, K::Tap);
+  EXPECT_FLOAT_EQ(s->commands[0].y, 540);
+  EXPECT_EQ(s->commands[1].kind, K::Swipe);
+  EXPECT_EQ(s->commands[2].kind, K::Tilt);
+  EXPECT_FLOAT_EQ(s->commands[2].x, -0.3f);
+  EXPECT_EQ(s->commands[14].kind, K::Pref);
+  EXPECT_EQ(s->commands[14].prefType, ScriptCommand::PrefType::Int);
+  EXPECT_EQ(s->commands[14].number, 10000);
   const auto& ads = s->commands[6];
   EXPECT_EQ(ads.kind, K::AdsReward);
   EXPECT_FALSE(ads.on);
@@ -67,12 +71,55 @@ TEST(ScenarioScript, BadLinesAreNamedWithFileAndLine) {
       {"at 1 pref totalcoins blob 1", "s.txt:1: the type must be int, float or text"},
       {"at 1 answer obj \"method", "s.txt:1: a quote is not closed"},
       {"at 1 push open", "s.txt:1: usage: push open JSON"},
+      // Values out of their type's range stop the script before the play, not during it.
+      {"at 1 pref volume float 1e39", "s.txt:1: not a number within the float range: 1e39"},
+      {"at 1 pref volume float nan", "s.txt:1: not a number within the float range"},
+      {"at 1 pref totalcoins int 2147483648", "s.txt:1: not a 32-bit integer: 2147483648"},
+      {"at 1 pref \"\" int 1", "s.txt:1: the key is empty"},
+      {"at 1 pref \"a\tb\" int 1", "s.txt:1: the key 'a\\tb' holds a control character"},
+      {"at 1 tap 1e39 2", "s.txt:1: X and Y must be numbers"},
+      {"at 1 tilt inf", "s.txt:1: the tilt must be a number"},
+      {"at inf quit", "s.txt:1: the time must be a number of seconds, from 0 to 1000000"},
+      {"at 1000000.5 quit", "s.txt:1: the time must be"},
+      {"+ quit", "s.txt:1: expected: at SECONDS"},
+      {"+x quit", "s.txt:1: the time must be"},
+      {"+1", "s.txt:1: expected: at SECONDS"},
+      {"wait lobby Game", "s.txt:1: expected wait scene NAME or wait board NAME"},
+      {"wait scene", "s.txt:1: usage: wait scene|board NAME [TIMEOUT]"},
+      {"wait scene Game 0", "s.txt:1: the timeout must be seconds, more than 0"},
+      {"wait board saveMe 1000001", "s.txt:1: the timeout must be seconds"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(ScenarioScript::parse(c.text, "s.txt", &error)) << c.text;
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << "for '" << c.text << "' got: " << error;
   }
+}
+
+TEST(ScenarioScript, TimingFormsAndTheirLimits) {
+  const char* text = R"(at 1000000 quit
+at 0 pref volume float 3.4e38
++2.5 tap-gui Menuplay
+wait scene Game
+wait board saveMe 0.5
+at 3 wait scene Game 1000000
+)";
+  std::string error;
+  auto s = ScenarioScript::parse(text, "s.txt", &error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->commands.size(), 6u);
+  EXPECT_DOUBLE_EQ(s->commands[0].at, 1e6);
+  EXPECT_FLOAT_EQ(s->commands[1].x, 3.4e38f);
+  EXPECT_TRUE(s->commands[2].relative);
+  EXPECT_DOUBLE_EQ(s->commands[2].at, 2.5);
+  EXPECT_EQ(s->commands[3].kind, K::WaitScene);
+  EXPECT_TRUE(s->commands[3].relative);
+  EXPECT_DOUBLE_EQ(s->commands[3].timeout, ScriptCommand::kDefaultWaitTimeout);
+  EXPECT_EQ(s->commands[4].kind, K::WaitBoard);
+  EXPECT_EQ(s->commands[4].args[1], "saveMe");
+  EXPECT_DOUBLE_EQ(s->commands[4].timeout, 0.5);
+  EXPECT_FALSE(s->commands[5].relative);
+  EXPECT_DOUBLE_EQ(s->commands[5].at, 3);
 }
 
 TEST(ScenarioScript, MissingFileIsNamed) {

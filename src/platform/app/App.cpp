@@ -83,12 +83,13 @@ App::App(AppConfig config) : config_(std::move(config)), engine_(config_.engine,
     prefsMessage_ = opened.message;
     if (opened.store) {
       prefs_ = std::move(opened.store);
+      if (!prefsMessage_.empty()) log.error("{}", prefsMessage_);
     } else {
       // Progress cannot be kept this time; the game still runs, and says so.
       prefs_ = PrefsStore::inMemory();
-      prefsMessage_ += " (playing with a store kept in memory only)";
+      prefsKept_ = false;
+      log.error("{} (playing with a store kept in memory only)", prefsMessage_);
     }
-    if (!prefsMessage_.empty()) log.error("{}", prefsMessage_);
   }
   prefs_->setObserver([&trace](const PrefChange& c) {
     if (!trace.enabled()) return;

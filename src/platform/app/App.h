@@ -48,6 +48,9 @@ class App final : public EngineOwner {
   ServiceSandboxes& sandboxes() { return *sandboxes_; }
   // What opening the store had to say (a damaged file set aside), empty when all was well.
   const std::string& prefsMessage() const { return prefsMessage_; }
+  // False when the store file asked for could not be opened and the game plays with a
+  // store in memory that nothing keeps; the command refuses to play so.
+  bool prefsKept() const { return prefsKept_; }
   // The phone's network: the device's reachability and the web client go together.
   void setNetworkOn(bool on);
   bool networkOn() const;
@@ -64,6 +67,7 @@ class App final : public EngineOwner {
   AppConfig config_;
   Engine engine_;
   std::string prefsMessage_;
+  bool prefsKept_ = true;
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<WebClient> web_;

@@ -44,13 +44,24 @@ bool Settings::getBool(std::string_view key, bool fallback) const {
 }
 
 namespace {
-bool flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out,
-             std::string* error) {
+
+// A key as a message shows it: a hostile file can make one as long as the file.
+std::string shownKey(const std::string& key) { return key.size() > 80 ? key.substr(0, 80) + "..." : key; }
+
+bool flatten(const nlohmann::json& j, const std::string& prefix, int depth,
+             std::map<std::string, std::string, std::less<>>& out, std::string* error) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
     const auto& v = it.value();
     if (v.is_object()) {
-      if (!flatten(v, key, out, error)) return false;
+      // The walk recurses once a level; a bound keeps a deep file from using up the stack.
+      if (depth + 1 > Settings::kMaxDepth) {
+        if (error)
+          *error = "settings are nested deeper than " + std::to_string(Settings::kMaxDepth) + " levels (at '" +
+                   shownKey(key) + "')";
+        return false;
+      }
+      if (!flatten(v, key, depth + 1, out, error)) return false;
     } else if (v.is_string()) {
       out[key] = v.get<std::string>();
     } else if (v.is_boolean()) {
@@ -60,7 +71,7 @@ bool flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::s
     } else if (v.is_number()) {
       out[key] = v.dump();
     } else {
-      if (error) *error = "setting '" + key + "' must be a text, a number or a flag";
+      if (error) *error = "setting '" + shownKey(key) + "' must be a text, a number or a flag";
       return false;
     }
   }
@@ -74,12 +85,18 @@ bool Settings::mergeJson(const nlohmann::json& doc, std::string* error) {
     return false;
   }
   auto merged = values_;
-  if (!flatten(doc, "", merged, error)) return false;
+  if (!flatten(doc, "", 1, merged, error)) return false;
   values_ = std::move(merged);
   return true;
 }
 
 bool Settings::mergeFile(const std::filesystem::path& path, std::string* error) {
+  // A folder opens as a stream on Linux and fails only on reading, with an exception.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = "the settings file " + path.string() + " is a folder";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     if (error) *error = "cannot read the settings file " + path.string();

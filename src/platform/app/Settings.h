@@ -16,6 +16,9 @@ namespace velmora {
 // deployment-specific is built into the code.
 class Settings {
  public:
+  // Objects inside objects, the outermost one counted: far beyond any real file.
+  static constexpr int kMaxDepth = 32;
+
   void set(std::string key, std::string value);
   bool has(std::string_view key) const;
   std::string get(std::string_view key, std::string_view fallback = "") const;
@@ -25,7 +28,8 @@ class Settings {
   const std::map<std::string, std::string, std::less<>>& all() const { return values_; }
 
   // Merges a JSON object; nested objects give dotted keys ({"ads": {"rewardedUnit": ..}}
-  // is "ads.rewardedUnit"). Returns false with a message for anything else.
+  // is "ads.rewardedUnit"). Returns false with a message for anything else, and for
+  // objects nested deeper than kMaxDepth; nothing is merged then.
   bool mergeJson(const nlohmann::json& doc, std::string* error);
   bool mergeFile(const std::filesystem::path& path, std::string* error);
   // "key=value", as given on the command line.

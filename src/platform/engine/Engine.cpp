@@ -234,6 +234,7 @@ void Engine::step() {
   flushDestroyed();
   scheduler_.sweep();
   compactRunList();
+  trace_.endFrame();
 }
 
 template <class Call>

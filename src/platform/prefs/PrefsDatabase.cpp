@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefsDatabase.h"
 
+#include "platform/prefs/StoreLock.h"
 #include "platform/prefs/WalCheckpointer.h"
 
 #include <sqlite3.h>
@@ -315,8 +316,10 @@ PrefsDatabase::Opened PrefsDatabase::open(const fs::path& file) {
       return out;
     }
   }
-  if (fs::is_directory(file, ec)) {
-    out.message = "The preference store " + name + " cannot be opened: it is a folder.";
+  auto lock = std::make_unique<StoreLock>();
+  std::string why;
+  if (!lock->acquire(file, why)) {
+    out.message = "The preference store " + name + " cannot be opened: it " + why + ".";
     return out;
   }
 
@@ -333,6 +336,11 @@ PrefsDatabase::Opened PrefsDatabase::open(const fs::path& file) {
     }
     setAsideNote = "The preference store " + name + " was not a valid store (" + a.probe.reason +
                    "); it was moved to " + quoted(aside) + " and a new, empty store was started.";
+    // The lock went with the file set aside; the new one needs its own.
+    if (!lock->acquire(file, why)) {
+      out.message = setAsideNote + " The preference store " + name + " cannot be opened: it " + why + ".";
+      return out;
+    }
     a = attempt(file, out.entries, unreadable);
   }
   if (a.probe.verdict != Verdict::Ok) {
@@ -343,6 +351,7 @@ PrefsDatabase::Opened PrefsDatabase::open(const fs::path& file) {
 
   sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(file, a.db));
+  db->lock_ = std::move(lock);
   if (!db->prepare()) {
     out.entries.clear();
     out.message = "The preference store " + name + " cannot be opened: " + db->lastError() + ".";
@@ -392,6 +401,7 @@ PrefsDatabase::~PrefsDatabase() {
   sqlite3_finalize(erase_);
   sqlite3_finalize(eraseAll_);
   sqlite3_close_v2(db_);
+  lock_.reset();
 }
 
 bool PrefsDatabase::prepare() {
@@ -471,6 +481,8 @@ bool PrefsDatabase::commit() {
 }
 
 void PrefsDatabase::rollback() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+bool PrefsDatabase::stillAtItsPath() const { return lock_ && lock_->stillAt(file_); }
 
 void PrefsDatabase::requestCheckpoint() {
   if (checkpointer_) checkpointer_->request();

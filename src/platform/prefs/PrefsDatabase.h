@@ -14,6 +14,7 @@ struct sqlite3_stmt;
 
 namespace velmora {
 
+class StoreLock;
 class WalCheckpointer;
 
 // The SQLite file behind a PrefsStore: one table, prefs(key, type, value), where `type`
@@ -40,7 +41,8 @@ class PrefsDatabase {
     std::string message;  // empty when all is well
   };
 
-  // Opens the store file, creating it (and its folders) when missing. A file that is not
+  // Opens the store file, creating it (and its folders) when missing, and holds it against
+  // other games and commands until closed (StoreLock). A file that is not
   // a store of this game, or is damaged, is renamed to "<file>.damaged-<UTC time>" (its
   // -wal and -shm companions alongside) and a fresh store takes its place.
   static Opened open(const std::filesystem::path& file);
@@ -62,6 +64,8 @@ class PrefsDatabase {
   bool checkpointAndWait();
 
   const std::filesystem::path& file() const { return file_; }
+  // False once the file has been removed or replaced under the open store.
+  bool stillAtItsPath() const;
   const std::string& lastError() const { return lastError_; }
 
  private:
@@ -79,6 +83,7 @@ class PrefsDatabase {
   sqlite3_stmt* eraseAll_ = nullptr;
   std::vector<unsigned char> blob_;  // reused encoding buffer for arrays
   std::unique_ptr<WalCheckpointer> checkpointer_;
+  std::unique_ptr<StoreLock> lock_;  // released last, after every connection to the file
   std::string lastError_;
 };
 

@@ -31,6 +31,10 @@ PrefsStore::OpenResult PrefsStore::openFile(const std::filesystem::path& file) {
 
 std::filesystem::path PrefsStore::file() const { return db_ ? db_->file() : std::filesystem::path(); }
 
+bool PrefsStore::stillAtItsPath() const { return !db_ || db_->stillAtItsPath(); }
+
+std::string PrefsStore::lastError() const { return db_ ? db_->lastError() : std::string(); }
+
 const PrefValue* PrefsStore::find(std::string_view key) const {
   auto it = entries_.find(key);
   return it == entries_.end() ? nullptr : &it->second;

@@ -64,7 +64,8 @@ class PrefsStore {
   static std::unique_ptr<PrefsStore> inMemory();
   // Opens or creates the store file and its folders. A file that is not a valid store is
   // renamed to "<file>.damaged-<UTC time>" and a fresh store is started, with a message
-  // saying so; a store that cannot be created gives null and the reason.
+  // saying so; a store that cannot be created, or that is in use by another game or
+  // command, read-only, a folder or not a regular file, gives null and the reason.
   static OpenResult openFile(const std::filesystem::path& file);
   ~PrefsStore();
 
@@ -115,6 +116,18 @@ class PrefsStore {
   std::filesystem::path file() const;
   // False while writes the file refused are still to be caught up.
   bool inSync() const { return pending_.empty() && !pendingAll_; }
+  // False once the store's file has been removed or replaced by someone else while open;
+  // true for an in-memory store.
+  bool stillAtItsPath() const;
+  // Why the file last refused a write; empty when it never did.
+  std::string lastError() const;
+  // Gives up the writes the file refused: they stay in memory only and are not tried
+  // again, not even when the store closes. For a caller that has told its user the
+  // change was not made and must keep it so.
+  void dropUnsavedWrites() {
+    pending_.clear();
+    pendingAll_ = false;
+  }
 
  private:
   struct KeyHash {

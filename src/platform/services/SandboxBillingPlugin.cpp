@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <charconv>
+#include <stdexcept>
 #include <utility>
 
 namespace velmora {
@@ -102,6 +104,8 @@ void SandboxBillingPlugin::purchase(const std::string& productId) {
     failure = Failure{"Item unavailable.", billingResponse::kItemUnavailable};
   else if (owns(productId))
     failure = Failure{"Item already owned.", billingResponse::kItemAlreadyOwned};
+  else if (nextOrder_ >= kOrderNumbersUsedUp || nextOrder_ < 1)
+    failure = Failure{"The account has no order numbers left.", billingResponse::kError};
   // Only a purchase that gets to the store's own screen keeps further purchases out until
   // it is answered.
   const bool opensFlow = !failure;
@@ -119,8 +123,25 @@ void SandboxBillingPlugin::purchase(const std::string& productId) {
       purchaseFailed_.raise(failure->error, failure->response);
       return;
     }
+    if (nextOrder_ >= kOrderNumbersUsedUp || nextOrder_ < 1) {
+      // Another purchase took the last number while this one was open.
+      const Failure none{"The account has no order numbers left.", billingResponse::kError};
+      traceBilling("event", "purchaseFailed", productId, failureText(none.error, none.response));
+      purchaseFailed_.raise(none.error, none.response);
+      return;
+    }
     const Purchase p = newPurchase(productId);
     owned_.push_back(p);
+    // Recorded before the game hears of it: a purchase it was told of is never lost. The
+    // order number stays used even when the record fails, so no id is ever given twice.
+    if (std::string error; !keep(error)) {
+      owned_.pop_back();
+      const Failure unrecorded{"The purchase could not be recorded (" + error + ").", billingResponse::kError};
+      log_.error("billing: {}", unrecorded.error);
+      traceBilling("event", "purchaseFailed", productId, failureText(unrecorded.error, unrecorded.response));
+      purchaseFailed_.raise(unrecorded.error, unrecorded.response);
+      return;
+    }
     completed_.push_back(p);
     traceBilling("event", "purchaseSucceeded", productId, p.orderId);
     purchaseSucceeded_.raise(p);
@@ -155,10 +176,20 @@ void SandboxBillingPlugin::consumeOwned(std::vector<Purchase>::iterator it, cons
     });
     return;
   }
-  // Gone from the owned list at once: a second consume of it fails, as in the store.
+  // Gone from the owned list at once: a second consume of it fails, as in the store. The
+  // account keeps it until the answer, so a game stopped in between finds it owned again
+  // and can still pay it out.
   const Purchase consumed = *it;
   owned_.erase(it);
+  consuming_.push_back(consumed);
   queue_.post(delay_, [this, consumed] {
+    auto pending = std::find_if(consuming_.begin(), consuming_.end(),
+                                [&](const Purchase& p) { return p.purchaseToken == consumed.purchaseToken; });
+    if (pending != consuming_.end()) consuming_.erase(pending);
+    if (std::string error; !keep(error)) {
+      // Still owned in the record, so it comes back at the next start and is paid then.
+      log_.error("billing: the consumption of {} could not be recorded ({})", consumed.orderId, error);
+    }
     traceBilling("event", "consumePurchaseSucceeded", consumed.productId, consumed.orderId);
     consumeSucceeded_.raise(consumed);
   });
@@ -184,6 +215,8 @@ void SandboxBillingPlugin::failNextInventoryQuery(std::string error) { nextQuery
 void SandboxBillingPlugin::failNextConsume(std::string error) { nextConsumeFailure_ = std::move(error); }
 
 Purchase SandboxBillingPlugin::addOwned(const std::string& productId) {
+  if (nextOrder_ >= kOrderNumbersUsedUp || nextOrder_ < 1)
+    throw std::length_error("the billing sandbox's account has no order numbers left");
   Purchase p = newPurchase(productId);
   owned_.push_back(p);
   return p;
@@ -199,6 +232,25 @@ const ProductDetails* SandboxBillingPlugin::product(std::string_view productId) 
   return nullptr;
 }
 
+std::vector<Purchase> SandboxBillingPlugin::accountOwned() const {
+  std::vector<Purchase> all = owned_;
+  all.insert(all.end(), consuming_.begin(), consuming_.end());
+  return all;
+}
+
+bool SandboxBillingPlugin::keep(std::string& error) { return !keeper_ || keeper_(error); }
+
+std::optional<int> SandboxBillingPlugin::orderNumberOf(std::string_view orderId) {
+  constexpr std::string_view kPrefix = "GPA.SANDBOX-";
+  if (!orderId.starts_with(kPrefix)) return std::nullopt;
+  const std::string_view digits = orderId.substr(kPrefix.size());
+  int n = 0;
+  const auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || n < 0) return std::nullopt;
+  return n;
+}
+
+// Callers check first that a number is left, so the count never passes the int range.
 Purchase SandboxBillingPlugin::newPurchase(const std::string& productId) {
   const int n = nextOrder_++;
   return Purchase{productId, fmt::format("GPA.SANDBOX-{:05}", n), fmt::format("sandbox-token-{:05}-{}", n, productId)};

@@ -2,6 +2,7 @@
 
 #include "platform/services/BillingPlugin.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,20 @@ class SandboxBillingPlugin final : public BillingPlugin {
   // The same, for a purchase whose order id and token were kept from an earlier run: it
   // comes back as it was, and uses no order number of this run.
   void restoreOwned(Purchase purchase) { owned_.push_back(std::move(purchase)); }
+  // Where order numbers go on from (an account carried over from an earlier run).
+  void setNextOrderNumber(int next) { nextOrder_ = next; }
+
+  // A store's server records a purchase, a consumption and the order number before the
+  // app hears of them. The keeper is that record: it is called with the account as it
+  // now stands (accountOwned(), nextOrderNumber()) before each purchase or consumption is
+  // answered, and a purchase it cannot record fails instead of being delivered.
+  using Keeper = std::function<bool(std::string& error)>;
+  void setKeeper(Keeper keeper) { keeper_ = std::move(keeper); }
+  // What the account owns: the purchases not consumed, and those whose consumption is
+  // asked for but not yet answered (until then a restart would still find them owned).
+  std::vector<Purchase> accountOwned() const;
+  // The number in an order id this sandbox made ("GPA.SANDBOX-00042" is 42), or nothing.
+  static std::optional<int> orderNumberOf(std::string_view orderId);
 
   // Queries.
   bool ready() const { return ready_; }
@@ -69,7 +84,9 @@ class SandboxBillingPlugin final : public BillingPlugin {
   const std::vector<Purchase>& completedPurchases() const { return completed_; }
   // The number the next order id gets; an App that keeps the game's store between runs
   // carries it over (ServiceSettings::billingFirstOrderNumber), so order ids stay unique.
+  // At kOrderNumbersUsedUp the account can make no more purchases.
   int nextOrderNumber() const { return nextOrder_; }
+  static constexpr int kOrderNumbersUsedUp = 2147483647;
 
   static bool isBase64(std::string_view text);
 
@@ -77,6 +94,7 @@ class SandboxBillingPlugin final : public BillingPlugin {
   const ProductDetails* product(std::string_view productId) const;
   Purchase newPurchase(const std::string& productId);
   void consumeOwned(std::vector<Purchase>::iterator it, const std::string& label);
+  bool keep(std::string& error);
   void traceBilling(std::string_view field, std::string_view what, std::string_view product,
                     std::string_view detail = {});
 
@@ -88,6 +106,8 @@ class SandboxBillingPlugin final : public BillingPlugin {
   std::vector<ProductDetails> catalogue_;
   std::vector<Purchase> owned_;
   std::vector<Purchase> completed_;
+  std::vector<Purchase> consuming_;  // consumed, the answer not yet given
+  Keeper keeper_;
   std::optional<Failure> nextPurchaseFailure_;
   std::optional<std::string> nextQueryFailure_;
   std::optional<std::string> nextConsumeFailure_;

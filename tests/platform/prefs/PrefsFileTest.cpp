@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -397,6 +398,64 @@ TEST(PrefsFile, LogIsCheckpointedInTheBackground) {
   s.reset();
   EXPECT_FALSE(fs::exists(wal));  // a closed store is a single file
   EXPECT_EQ(open(file)->getInt("Distanceata"), value);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// One writer per store: a second opening, in this process or another, is refused until
+// the first store closes, and the file is left as it was.
+TEST(PrefsFile, AStoreIsHeldByOneOpenerAtATime) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  auto first = open(file);
+  first->setInt("k", 1);
+  auto second = PrefsStore::openFile(file);
+  EXPECT_EQ(second.store, nullptr);
+  EXPECT_EQ(second.message, "The preference store '" + file.string() +
+                                "' cannot be opened: it is in use by another play of the game or a prefs command.");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) _exit(PrefsStore::openFile(file).store ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "another process is refused too";
+  first.reset();
+  EXPECT_EQ(open(file)->getInt("k"), 1);
+}
+
+TEST(PrefsFile, FilesThatCannotHoldAStoreAreRefusedUntouched) {
+  TempDir dir;
+  const fs::path readOnly = dir / "readonly.db";
+  open(readOnly)->setInt("k", 1);
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const Bytes before = readBytes(readOnly);
+  const std::pair<fs::path, const char*> cases[] = {
+      {readOnly, "it is read-only"}, {"/dev/null", "it is not a regular file"}, {dir.path(), "it is a folder"}};
+  for (const auto& [file, why] : cases) {
+    auto opened = PrefsStore::openFile(file);
+    EXPECT_EQ(opened.store, nullptr);
+    EXPECT_EQ(opened.message, "The preference store '" + file.string() + "' cannot be opened: " + why + ".");
+  }
+  EXPECT_EQ(readBytes(readOnly), before);
+  EXPECT_FALSE(fs::exists(dir / "readonly.db-wal"));
+}
+
+// A store whose file is removed or replaced while it is open writes into a file nobody
+// will read again; the store can tell.
+TEST(PrefsFile, AStoreKnowsWhenItsFileWasReplaced) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  auto s = open(file);
+  EXPECT_TRUE(s->stillAtItsPath());
+  fs::rename(file, dir / "moved.db");
+  EXPECT_FALSE(s->stillAtItsPath());
+  writeBytes(file, Bytes{'x'});
+  EXPECT_FALSE(s->stillAtItsPath());
+  EXPECT_TRUE(PrefsStore::inMemory()->stillAtItsPath());
 }
 
 }  // namespace

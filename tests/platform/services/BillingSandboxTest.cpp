@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 namespace velmora::test {
@@ -233,6 +234,80 @@ TEST_F(BillingSandboxTest, CatalogueIsSettable) {
   services.billing.queryInventory({"pack.huge", "pack.small"});
   answer();
   EXPECT_EQ(take(), std::vector<std::string>{"inventory: pack.huge=9,99 € pack.small=0,89 €"});
+}
+
+}  // namespace
+}  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// The last order number is used; the one after it would pass the int range, so the
+// account refuses further purchases with a clear failure instead of wrapping round.
+TEST_F(BillingSandboxTest, OrderNumbersStopAtTheIntegerMaximum) {
+  start();
+  sandbox().setNextOrderNumber(SandboxBillingPlugin::kOrderNumbersUsedUp - 1);
+  services.billing.purchase("pack.small");
+  answer();
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(SandboxBillingPlugin::orderNumberOf(purchases[0].orderId), 2147483646);
+  EXPECT_EQ(sandbox().nextOrderNumber(), SandboxBillingPlugin::kOrderNumbersUsedUp);
+  services.billing.purchase("pack.large");
+  answer();
+  EXPECT_EQ(take(), (std::vector<std::string>{"purchased:pack.small",
+                                              "purchaseFailed:The account has no order numbers left. 6"}));
+  EXPECT_EQ(sandbox().nextOrderNumber(), SandboxBillingPlugin::kOrderNumbersUsedUp);
+  EXPECT_EQ(purchases.size(), 1u);
+}
+
+TEST_F(BillingSandboxTest, OrderNumbersAreReadBackFromOrderIds) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"GPA.SANDBOX-00042", 42},      {"GPA.SANDBOX-2147483647", 2147483647},
+      {"GPA.SANDBOX-2147483648", {}}, {"GPA.SANDBOX-", {}},
+      {"GPA.SANDBOX-12x", {}},        {"GPA.1234-5678", {}},
+      {"GPA.SANDBOX--1", {}},
+  };
+  for (const auto& [id, number] : cases) EXPECT_EQ(SandboxBillingPlugin::orderNumberOf(id), number) << id;
+}
+
+// The keeper sees the account with the purchase in it before the game hears of it; a
+// purchase it cannot record is a failure, owned by nobody, and its order id is never
+// given again.
+TEST_F(BillingSandboxTest, APurchaseIsRecordedBeforeItIsDelivered) {
+  start();
+  std::vector<std::vector<std::string>> records;
+  bool refuse = false;
+  sandbox().setKeeper([&](std::string& error) {
+    std::vector<std::string> owned;
+    for (const Purchase& p : sandbox().accountOwned()) owned.push_back(p.orderId);
+    owned.push_back("next " + std::to_string(sandbox().nextOrderNumber()));
+    records.push_back(owned);
+    if (refuse) error = "disk full";
+    return !refuse;
+  });
+  tokens.push_back(services.billing.purchaseSucceeded().subscribe(
+      [&](const Purchase&) { EXPECT_EQ(records.size(), 1u) << "recorded before delivery"; }));
+  services.billing.purchase("pack.small");
+  answer();
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(records.back(), (std::vector<std::string>{purchases[0].orderId, "next 2"}));
+
+  refuse = true;
+  services.billing.purchase("pack.large");
+  answer();
+  EXPECT_EQ(take(), (std::vector<std::string>{"purchased:pack.small",
+                                              "purchaseFailed:The purchase could not be recorded (disk full). 6"}));
+  EXPECT_FALSE(sandbox().owns("pack.large"));
+  EXPECT_EQ(sandbox().nextOrderNumber(), 3) << "the number of the unrecorded purchase stays used";
+
+  // A consumption asked for is still owned in the record until it is answered.
+  refuse = false;
+  services.billing.consume(purchases[0]);
+  EXPECT_EQ(sandbox().accountOwned().size(), 1u);
+  EXPECT_FALSE(sandbox().owns("pack.small"));
+  answer();
+  EXPECT_EQ(records.back(), (std::vector<std::string>{"next 3"}));
+  EXPECT_EQ(take(), std::vector<std::string>{"consumed:pack.small"});
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,14 +18,31 @@ using Json = nlohmann::ordered_json;
 // Everything observable the game does, one JSON object per line: {"t", "frame", "ev",
 // ...fields}. Off unless a file or the in-memory record is asked for, so a frame pays a
 // single branch for it. Tests keep the events in memory and look at them.
+//
+// A file gets each frame's lines by the end of that frame (the engine calls endFrame()),
+// so a game killed mid-play loses at most the frame in progress. A file that stops
+// taking lines (a full disk) is noted with its cause, and nothing more is written to it.
 class Trace {
  public:
+  Trace() = default;
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
   // The game clock and frame counter stamped on every event.
   void setClock(std::function<double()> gameTime, std::function<std::uint64_t()> frame);
 
   bool openFile(const std::filesystem::path& path, std::string* error = nullptr);
   void keepInMemory(bool keep) { keepInMemory_ = keep; }
-  void close();
+  // Closes the file; false (and `error`) when any of its lines could not be written.
+  bool close(std::string* error = nullptr);
+  // Hands the frame's lines to the file. Off, lines wait in the buffer until it fills
+  // (only for measuring what the per-frame flush costs).
+  void endFrame();
+  void setFlushEveryFrame(bool flush) { flushEveryFrame_ = flush; }
+  // The file refused a line: the trace is cut, and `error()` says why.
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
 
   bool enabled() const { return keepInMemory_ || file_ != nullptr; }
 
@@ -40,8 +57,14 @@ class Trace {
  private:
   std::function<double()> gameTime_;
   std::function<std::uint64_t()> frame_;
+  void writeFailed(int err);
+
   bool keepInMemory_ = false;
-  std::unique_ptr<std::ofstream> file_;
+  bool flushEveryFrame_ = true;
+  bool unflushed_ = false;
+  std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
+  std::string error_;
   std::vector<Json> memory_;
 };
 
