@@ -5,6 +5,7 @@
 // over the first, the middle and the last minute of the hour and at its peak.
 #include "app/Options.h"
 #include "app/Session.h"
+#include "platform/app/App.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,5 +82,55 @@ void BM_AutoplayHour(benchmark::State& state) {
   state.counters["rss_peak_MiB"] = peak;
 }
 BENCHMARK(BM_AutoplayHour)->Arg(3600)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// What writing the trace out at the end of every frame costs (a kill then loses at most
+// the frame in progress) against leaving it in the buffer until the buffer fills: the
+// same hour with a trace file, the two ways in turn, `range(1)` times each, since the
+// machine's speed drifts over minutes. Medians of the wall times and their ratio.
+void BM_TraceFlushEachFrame(benchmark::State& state) {
+  const auto seconds = static_cast<double>(state.range(0));
+  const auto pairs = static_cast<int>(state.range(1));
+  ScratchStore store;
+  std::vector<double> flushed, buffered;
+  double traceMiB = 0;
+  auto hour = [&](bool flushEachFrame) {
+    velmora::cli::Options options;
+    options.seconds = seconds;
+    options.fresh = true;
+    options.prefs = store.dir / "prefs.sqlite";
+    options.trace = store.dir / "t.jsonl";
+    velmora::cli::Session session(options);
+    std::ostringstream out, err;
+    if (session.prepare(err) != velmora::cli::Session::kOk) return -1.0;
+    session.app().engine().trace().setFlushEveryFrame(flushEachFrame);
+    const auto start = std::chrono::steady_clock::now();
+    while (session.advance(seconds)) {
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    session.finish(out, err);
+    traceMiB = static_cast<double>(std::filesystem::file_size(options.trace)) / (1024.0 * 1024.0);
+    return wall;
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < pairs; ++i) {
+      const double b = hour(false), f = hour(true);
+      if (b < 0 || f < 0) {
+        state.SkipWithError("the session could not start");
+        return;
+      }
+      buffered.push_back(b);
+      flushed.push_back(f);
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  state.counters["buffered_wall_s"] = median(buffered);
+  state.counters["flushed_wall_s"] = median(flushed);
+  state.counters["flushed/buffered"] = median(flushed) / median(buffered);
+  state.counters["trace_MiB"] = traceMiB;
+}
+BENCHMARK(BM_TraceFlushEachFrame)->Args({3600, 5})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@ packages=(
   libbullet-dev libglm-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
   libstb-dev libcli11-dev nlohmann-json3-dev libspdlog-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

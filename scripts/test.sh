@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs the whole test suite: first the normal
 # build, then the AddressSanitizer + UndefinedBehaviorSanitizer build (skip it with
-# VELMORA_SANITIZER_PASS=0).
+# VELMORA_SANITIZER_PASS=0), then a short run of each fuzz target (skip it with
+# VELMORA_FUZZ_SECONDS=0).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,4 +18,9 @@ if [ "${VELMORA_SANITIZER_PASS:-1}" != 0 ]; then
   cmake --build build-asan -j"$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j"$jobs"
+fi
+
+fuzz_seconds=${VELMORA_FUZZ_SECONDS:-5}
+if [ "$fuzz_seconds" != 0 ]; then
+  ./scripts/fuzz.sh all "$fuzz_seconds"
 fi

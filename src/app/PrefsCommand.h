@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace velmora::cli {
@@ -18,14 +17,5 @@ struct PrefsCommandOptions {
 // the file is as it was).
 int runPrefsCommand(const std::filesystem::path& store, const std::vector<std::string>& words, std::ostream& out,
                     std::ostream& err, const PrefsCommandOptions& options = {});
-
-// What is wrong with a key given by a person, or empty: a key is a non-empty text
-// without control characters, so that every listing shows it as it is.
-std::string keyProblem(std::string_view key);
-
-// A key or text value on one line of `prefs list`: backslash, tab, newline, carriage
-// return and the other control characters written as \\, \t, \n, \r and \xNN, so a
-// value can neither break its line nor fake another entry.
-std::string escapeForListing(std::string_view text);
 
 }  // namespace velmora::cli

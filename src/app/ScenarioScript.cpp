@@ -1,6 +1,6 @@
 #include "app/ScenarioScript.h"
 
-#include "app/PrefsCommand.h"
+#include "app/PrefsText.h"
 #include "platform/engine/Input.h"
 
 #include <algorithm>

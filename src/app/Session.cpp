@@ -100,8 +100,10 @@ int Session::prepare(std::ostream& err) {
   config.engine.dpi = static_cast<float>(config.settings.getDouble("screen.dpi", config.engine.dpi));
   config.engine.seed = options_.seed;
   config.resourceDir = settingsFile.parent_path();
-  if (!(options_.seconds > 0) || !std::isfinite(options_.seconds)) {
-    err << "velmora: --seconds must be more than 0 (and finite)\n";
+  // A play of a hundred days runs for hours; past that a number is a typo, not a play.
+  constexpr double kMaxSeconds = 1e7;
+  if (!(options_.seconds > 0) || !(options_.seconds <= kMaxSeconds)) {
+    err << "velmora: --seconds must be more than 0 and at most 10000000\n";
     return kBadInput;
   }
 

@@ -149,10 +149,13 @@ bool InAppPurchaseManager::grant(const velmora::Purchase& purchase) {
     engine().log().info("billing: {} ({}) was granted before", purchase.productId, purchase.orderId);
     return true;
   }
+  velmora::PrefsStore& prefs = app().prefs();
+  // The reward and the record that it was paid go to the file together: a game stopped
+  // between them would pay the purchase again at the next start.
+  velmora::PrefsStore::Batch together(prefs);
   reward(sku);
   // A record without order id and token cannot be told apart from the next one.
   if (purchase.orderId.empty() && purchase.purchaseToken.empty()) return true;
-  velmora::PrefsStore& prefs = app().prefs();
   std::vector<std::string> done = prefs.getStringArray(grantedPurchasesKey);
   done.push_back(purchaseIdentity(purchase));
   prefs.setStringArray(grantedPurchasesKey, done);

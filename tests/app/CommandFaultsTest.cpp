@@ -4,9 +4,9 @@
 #include "CommandFixture.h"
 
 #include "platform/prefs/PrefsStore.h"
+#include "support/WriteLockHolder.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -128,13 +128,13 @@ TEST_F(Command, AFullDiskIsAFailureWithItsCause) {
 // on with its progress in memory, and at the end says that it could not be kept.
 TEST_F(Command, AStoreThatRefusesWritesEndsThePlayWithExit1) {
   ASSERT_EQ(velmora({"prefs", "--prefs", "prefs.sqlite", "set", "totalcoins", "int", "5"}).code, 0);
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  const Result play = velmora({"--seconds", "5", "--prefs", "prefs.sqlite"});
-  const Result set = velmora({"prefs", "--prefs", "prefs.sqlite", "set", "totalcoins", "int", "9"});
-  sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(raw);
+  Result play, set;
+  {
+    const WriteLockHolder locker(VELMORA_SQLITE_LOCKER, dir / "prefs.sqlite");
+    ASSERT_TRUE(locker.held());
+    play = velmora({"--seconds", "5", "--prefs", "prefs.sqlite"});
+    set = velmora({"prefs", "--prefs", "prefs.sqlite", "set", "totalcoins", "int", "9"});
+  }
   EXPECT_EQ(play.code, 1);
   EXPECT_NE(play.err.find("velmora: the preference store 'prefs.sqlite' did not take every write (database is "
                           "locked); the play's latest progress is lost\n"),

@@ -11,14 +11,17 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#if !defined(VELMORA_COMMAND) || !defined(VELMORA_TEST_SCRIPTS) || !defined(VELMORA_LONG_PLAY_SECONDS)
-#error "the build names the command, the scripts' directory and the length of the long play"
+#if !defined(VELMORA_COMMAND) || !defined(VELMORA_TEST_SCRIPTS) || !defined(VELMORA_LONG_PLAY_SECONDS) || \
+    !defined(VELMORA_SLOWDOWN)
+#error "the build names the command, the scripts' directory, the length of the long play and how slow the build is"
 #endif
 
 namespace velmora::test {
@@ -125,10 +128,43 @@ class Command : public ::testing::Test {
     return r;
   }
 
+  // Starts the command in the test's directory and kills it (SIGKILL) after `after`;
+  // true when the kill found it still running.
+  bool velmoraKilledAfter(const std::vector<std::string>& args, std::chrono::microseconds after) {
+    std::vector<std::string> words{VELMORA_COMMAND};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const std::string dataHome = "XDG_DATA_HOME=" + dir.string();
+    const std::string home = "HOME=" + dir.string();
+    std::vector<char*> envp{const_cast<char*>(dataHome.c_str()), const_cast<char*>(home.c_str()), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    if (pid < 0) return false;
+    std::this_thread::sleep_for(after);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+  // The trace's events; a last line cut short (a kill in the middle of a frame's write)
+  // is left out.
   static std::vector<Json> trace(const fs::path& file) {
     std::vector<Json> events;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
+    for (std::string line; std::getline(in, line);) {
+      if (in.eof() && (line.empty() || line.back() != '}')) break;
+      events.push_back(Json::parse(line));
+    }
     return events;
   }
   static std::vector<Json> of(const std::vector<Json>& events, std::string_view kind) {

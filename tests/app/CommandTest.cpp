@@ -112,6 +112,7 @@ TEST_F(Command, BadArgumentsAndScriptsAreOneLineAndChangeNothing) {
       {{"--seconds", "0"}, 2, "--seconds must be more than 0"},
       {{"--seconds", "soon"}, 2, "--seconds"},
       {{"--seconds", "inf"}, 2, "--seconds must be more than 0"},
+      {{"--seconds", "10000000.5"}, 2, "--seconds must be more than 0 and at most 10000000"},
       {{"--seed", "-1"}, 2, "--seed: the seed is a whole number"},
       {{"--report", "xml"}, 2, "--report"},
       {{"--screen", "wide"}, 2, "--screen takes WIDTHxHEIGHT"},

@@ -1,14 +1,15 @@
 #include "app/PrefsCommand.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/TempDir.h"
+#include "support/WriteLockHolder.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace velmora::cli {
@@ -136,16 +137,14 @@ TEST_F(PrefsCommandTest, AStoreInUseIsRefusedAndLeftAsItWas) {
 // says so, fails, and the change does not slip in later.
 TEST_F(PrefsCommandTest, ARefusedWriteIsAFailureAndChangesNothing) {
   ASSERT_EQ(run({"set", "totalcoins", "int", "7"}), 0);
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto locker = std::make_unique<test::WriteLockHolder>(VELMORA_SQLITE_LOCKER, file);
+  ASSERT_TRUE(locker->held());
   EXPECT_EQ(run({"set", "totalcoins", "int", "9"}), 1);
   EXPECT_NE(err.str().find("did not take the change (database is locked); nothing was changed"), std::string::npos)
       << err.str();
   EXPECT_EQ(run({"delete", "totalcoins"}), 1);
   EXPECT_EQ(run({"reset"}), 1);
-  sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(raw);
+  locker.reset();
   EXPECT_EQ(run({"get", "totalcoins"}), 0);
   EXPECT_EQ(out.str(), "7\n");
 }

@@ -154,12 +154,15 @@ bool LoopbackServer::readRequest(int fd, ReceivedRequest& out) {
 }
 
 void LoopbackServer::answer(int fd, const ServerReply& reply) {
-  std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\n";
-  text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-  text += "Connection: close\r\n";
-  for (const auto& [name, value] : reply.headers) text += name + ": " + value + "\r\n";
-  text += "\r\n";
-  text += reply.body;
+  std::string text = reply.raw;
+  if (text.empty()) text = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\n";
+  if (reply.raw.empty()) {
+    text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    text += "Connection: close\r\n";
+    for (const auto& [name, value] : reply.headers) text += name + ": " + value + "\r\n";
+    text += "\r\n";
+    text += reply.body;
+  }
   std::size_t sent = 0;
   while (sent < text.size()) {
     const ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);

@@ -24,6 +24,7 @@ struct ServerReply {
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
   bool neverAnswer = false;  // read the request, then hold the connection silently
+  std::string raw = {};      // when set, sent as it stands instead of the reply above (malformed answers)
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 at a port the system picks, answering one

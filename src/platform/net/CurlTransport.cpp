@@ -1,5 +1,6 @@
 #include "platform/net/CurlTransport.h"
 
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -34,6 +35,18 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* conte
   return n;
 }
 
+// A NUL byte has no place in an HTTP header; libcurl would cut the line there and go on,
+// so an answer with one is stopped here and called what it is.
+std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* context) {
+  auto* t = static_cast<CurlTransfer*>(context);
+  const std::size_t n = size * count;
+  if (std::memchr(data, '\0', n)) {
+    t->badHeader = true;
+    return 0;
+  }
+  return n;
+}
+
 long milliseconds(double seconds) { return seconds <= 0 ? 0L : static_cast<long>(seconds * 1000.0 + 0.5); }
 
 WebError kindOf(CURLcode code) {
@@ -44,11 +57,11 @@ WebError kindOf(CURLcode code) {
       return WebError::Connect;
     case CURLE_OPERATION_TIMEDOUT:
       return WebError::Timeout;
-    // The first address was checked before it got here, so only a redirect can bring
-    // a protocol that is switched off.
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_TOO_MANY_REDIRECTS:
       return WebError::Redirect;
+    case CURLE_WEIRD_SERVER_REPLY:
+      return WebError::Protocol;
     case CURLE_FILESIZE_EXCEEDED:
       return WebError::TooLarge;
     case CURLE_FILE_COULDNT_READ_FILE:
@@ -103,6 +116,8 @@ bool CurlTransport::configure(CurlTransfer& t, const WebRequest& request, bool f
   set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer));
   set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, receive));
   set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
+  set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, receiveHeader));
+  set(curl_easy_setopt(e, CURLOPT_HEADERDATA, &t));
   set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(e, CURLOPT_NOPROGRESS, 1L));
   set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes)));
@@ -199,9 +214,19 @@ void CurlTransport::collect(CurlTransfer& t, WebResponse& out) {
   long status = 0;
   if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   out.status = static_cast<int>(status);
+  long redirects = 0;
+  if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
   if (t.result == CURLE_OK) {
     out.ok = true;
     out.body = std::move(t.body);
+  } else if (t.badHeader) {
+    out.errorKind = WebError::Protocol;
+    out.error = "the answer has a NUL byte in a header";
+  } else if (t.result == CURLE_UNSUPPORTED_PROTOCOL && redirects == 0) {
+    // The first address was checked before it got here, so without a redirect this is
+    // an answer with no status line, which libcurl takes for HTTP/0.9 and refuses.
+    out.errorKind = WebError::Protocol;
+    out.error = "the answer has no valid HTTP status line (" + std::string(t.errorBuffer) + ")";
   } else if (t.tooLarge || t.result == CURLE_FILESIZE_EXCEEDED) {
     out.errorKind = WebError::TooLarge;
     out.error = "answer larger than " + std::to_string(settings_.maxBodyBytes) + " bytes";

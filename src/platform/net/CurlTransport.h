@@ -28,6 +28,7 @@ struct CurlTransfer {
   bool done = false;
   CURLcode result = CURLE_OK;
   bool tooLarge = false;
+  bool badHeader = false;  // a header line held a NUL byte
   std::size_t limit = 0;
   std::string body;
   char errorBuffer[CURL_ERROR_SIZE] = {};

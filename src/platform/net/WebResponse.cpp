@@ -18,6 +18,8 @@ std::string_view webErrorName(WebError error) {
       return "timeout";
     case WebError::Redirect:
       return "redirect";
+    case WebError::Protocol:
+      return "protocol";
     case WebError::HttpStatus:
       return "http status";
     case WebError::TooLarge:

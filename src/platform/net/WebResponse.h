@@ -20,6 +20,7 @@ enum class WebError {
   Connect,     // host unknown or connection refused
   Timeout,
   Redirect,    // too many redirects, or one to an address that is not allowed
+  Protocol,    // the answer is not well-formed HTTP (a garbled status line, a NUL byte in a header)
   HttpStatus,  // the server answered with a status outside 200-299
   TooLarge,    // the body exceeded WebSettings::maxBodyBytes
   File,        // a local file could not be read

@@ -137,15 +137,51 @@ void PrefsStore::setStringArray(std::string_view key, std::span<const std::strin
 
 void PrefsStore::written(std::string_view key, const PrefValue& value) {
   if (db_) {
-    if (!inSync()) {
+    if (!inSync() && !batchOpen_) {
       pending_.emplace(key);
       retryDue();
-    } else if (!db_->write(key, value)) {
-      pending_.emplace(key);
-      refused("a write of '" + std::string(key) + "'");
+    } else {
+      tookWrite(key, db_->write(key, value), "a write of");
     }
   }
   notify({key, prefTypeName(value), &value, false});
+}
+
+// The message is made only for a refusal: a write the file takes allocates nothing.
+void PrefsStore::tookWrite(std::string_view key, bool ok, std::string_view what) {
+  if (batchOpen_) {
+    batchKeys_.emplace_back(key);
+    batchFailed_ = batchFailed_ || !ok;
+    return;
+  }
+  if (ok) return;
+  pending_.emplace(key);
+  refused(std::string(what) + " '" + std::string(key) + "'");
+}
+
+void PrefsStore::beginBatch() {
+  if (batchDepth_++ > 0 || !db_ || !inSync()) return;
+  // Refused now, the batch's writes join the catch-up list one by one as usual.
+  if (!db_->begin()) {
+    refused("a group of writes");
+    return;
+  }
+  batchOpen_ = true;
+  batchFailed_ = false;
+  batchKeys_.clear();
+}
+
+void PrefsStore::endBatch() {
+  if (--batchDepth_ > 0 || !batchOpen_) return;
+  batchOpen_ = false;
+  if (!batchFailed_ && db_->commit()) {
+    batchKeys_.clear();
+    return;
+  }
+  db_->rollback();
+  for (std::string& key : batchKeys_) pending_.emplace(std::move(key));
+  batchKeys_.clear();
+  refused("a group of writes");
 }
 
 void PrefsStore::deleteKey(std::string_view key) {
@@ -153,12 +189,11 @@ void PrefsStore::deleteKey(std::string_view key) {
   Map::node_type removed;
   if (it != entries_.end()) removed = entries_.extract(it);
   if (db_) {
-    if (!inSync()) {
+    if (!inSync() && !batchOpen_) {
       pending_.emplace(key);
       retryDue();
-    } else if (!db_->erase(key)) {
-      pending_.emplace(key);
-      refused("the deletion of '" + std::string(key) + "'");
+    } else {
+      tookWrite(key, db_->erase(key), "the deletion of");
     }
   }
   if (removed)

@@ -100,6 +100,21 @@ class PrefsStore {
   // Reports each removed entry to the observer, in key order.
   void deleteAll();
 
+  // The writes made while a Batch lives reach the file as one transaction when the
+  // outermost one ends, so a process killed in between leaves all of them or none (a
+  // purchase's coins and the record that it was paid). Batches nest. A batch the file
+  // refuses is caught up later, as a refused write is.
+  class Batch {
+   public:
+    explicit Batch(PrefsStore& store) : store_(store) { store_.beginBatch(); }
+    ~Batch() { store_.endBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PrefsStore& store_;
+  };
+
   // Every write is already in the file; this catches up writes the file refused and
   // folds the log into the file, waiting for it (milliseconds: not for every frame).
   // True when the file holds everything.
@@ -137,6 +152,11 @@ class PrefsStore {
   using Map = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
 
   PrefsStore();
+  void beginBatch();
+  void endBatch();
+  // A write of `key` that the file took or refused (`ok`); in a batch, noted for its end.
+  // `what` names the kind of write for the message ("a write of").
+  void tookWrite(std::string_view key, bool ok, std::string_view what);
   PrefValue& slot(std::string_view key, PrefType type);
   void written(std::string_view key, const PrefValue& value);
   void persist(std::string_view key);
@@ -151,6 +171,10 @@ class PrefsStore {
   std::set<std::string, std::less<>> pending_;  // keys whose last write the file refused
   bool pendingAll_ = false;                     // a refused deleteAll: rewrite everything
   bool failing_ = false;
+  int batchDepth_ = 0;
+  bool batchOpen_ = false;  // the file's transaction of the outermost batch
+  bool batchFailed_ = false;
+  std::vector<std::string> batchKeys_;  // written in it, to catch up if it fails
   std::chrono::steady_clock::time_point retryAt_{};
   std::function<void(const PrefChange&)> observer_;
   std::function<void(std::string_view)> diagnostics_;

@@ -49,7 +49,17 @@ struct WebNetworkTest : ::testing::Test {
     if (t == "/agent") return {200, r.headers.count("user-agent") ? r.headers.at("user-agent") : "", {}};
     if (t == "/collect") return {200, "", {}};
     if (t == "/silent") return ServerReply{200, "", {}, true};
+    if (t == "/garbage-status") return raw("GARBAGE FROM A BROKEN PROXY\r\n\r\nbody");
+    if (t == "/bad-code") return raw("HTTP/1.1 2x0 OK\r\nContent-Length: 5\r\n\r\nhello");
+    if (t == "/nul-header")
+      return raw(std::string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Note: a\0b\r\n\r\nhello", 52));
     return {500, "unexpected " + t, {}};
+  }
+
+  static ServerReply raw(std::string text) {
+    ServerReply r;
+    r.raw = std::move(text);
+    return r;
   }
 
   WebResponse fetch(WebRequest request) { return fetchWith(web, std::move(request)); }
@@ -91,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkCase{"RedirectIsFollowed", "/moved", true, WebError::None, 200, "hello from loopback"},
                       // Whatever the server says, a redirect never reads a local file.
                       NetworkCase{"RedirectToFileIsRefused", "/to-file", false, WebError::Redirect, 302, ""},
-                      NetworkCase{"EndlessRedirectsStop", "/loop", false, WebError::Redirect, 302, ""}),
+                      NetworkCase{"EndlessRedirectsStop", "/loop", false, WebError::Redirect, 302, ""},
+                      // Answers that are not HTTP are protocol errors, not redirects, and never ok.
+                      NetworkCase{"GarbageStatusLine", "/garbage-status", false, WebError::Protocol, 0, ""},
+                      NetworkCase{"StatusCodeThatIsNoNumber", "/bad-code", false, WebError::Protocol, 0, ""},
+                      NetworkCase{"NulByteInAHeader", "/nul-header", false, WebError::Protocol, 200, ""}),
     [](const ::testing::TestParamInfo<NetworkCase>& info) { return info.param.name; });
 
 TEST_F(WebNetworkTest, RedirectLimitIsTheConfiguredOne) {

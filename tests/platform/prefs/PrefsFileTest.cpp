@@ -460,3 +460,70 @@ TEST(PrefsFile, AStoreKnowsWhenItsFileWasReplaced) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A batch's writes reach the file together: a process killed inside one leaves none of
+// them, one killed after it all of them.
+TEST(PrefsFile, ABatchReachesTheFileWholeOrNotAtAll) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  open(file)->setInt("coins", 1);
+  for (const bool finish : {false, true}) {
+    SCOPED_TRACE(finish ? "killed after the batch" : "killed inside the batch");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto s = PrefsStore::openFile(file).store;
+      if (!s) _exit(2);
+      {
+        PrefsStore::Batch together(*s);
+        s->setInt("coins", 100001);
+        {
+          PrefsStore::Batch nested(*s);
+          s->setString("paid", "order-1");
+        }
+        s->deleteKey("gone");
+        if (!finish) raise(SIGKILL);
+      }
+      raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
+    auto s = open(file);
+    EXPECT_EQ(s->getInt("coins"), finish ? 100001 : 1);
+    EXPECT_EQ(s->hasKey("paid"), finish);
+    s->setString("gone", "x");
+  }
+}
+
+// The file refusing a batch (another program holds its write lock) keeps every write of
+// it in memory and catches them up later, as single writes are.
+TEST(PrefsFile, ARefusedBatchIsCaughtUpLater) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  auto s = open(file);
+  {
+    RawDb locker(file);
+    locker.exec("BEGIN EXCLUSIVE");
+    {
+      PrefsStore::Batch together(*s);
+      s->setInt("coins", 5);
+      s->setString("paid", "order-1");
+    }
+    EXPECT_FALSE(s->inSync());
+    locker.exec("ROLLBACK");
+  }
+  s->setInt("later", 1);
+  EXPECT_TRUE(s->save());
+  s.reset();
+  auto again = open(file);
+  EXPECT_EQ(again->getInt("coins"), 5);
+  EXPECT_EQ(again->getString("paid"), "order-1");
+  EXPECT_EQ(again->getInt("later"), 1);
+}
+
+}  // namespace
+}  // namespace velmora
