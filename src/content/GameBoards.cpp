@@ -19,6 +19,7 @@
 #include "run/Timer.h"
 #include "run/TryAgainTween.h"
 #include "run/forsaveMe.h"
+#include "run/levelFail.h"
 
 namespace gamescene {
 
@@ -156,6 +157,9 @@ void buildBoards(velmora::Engine& e, LoopTrackCs& loop) {
   loop.bestDistance = &guiText(e, "bestDistance", ta, kBestDistanceAt);
   loop.TryAgainGUI = &tryAgain;
   tryAgain.addComponent<BoardAnnouncer>().boardName = "tryAgain";
+  // The older screens' coin count, "CoinsEarned", takes each run's coins when the run's
+  // end comes up; the swipe character selection spends them.
+  e.createObject("levelFail", ta).addComponent<levelFail>();
   auto& entrance = tryAgain.addComponent<TryAgainTween>();
   entrance.Btn1 = &home.sceneObject();
   entrance.Btn2 = &reset.sceneObject();

@@ -4,6 +4,7 @@
 #include "content/LaunchContent.h"
 #include "content/LoadingContent.h"
 #include "content/MenuContent.h"
+#include "content/OlderScreensContent.h"
 #include "content/RunContent.h"
 #include "content/SteeringContent.h"
 #include "platform/app/App.h"
@@ -12,6 +13,7 @@ void registerGameContent(velmora::App& app) {
   registerLaunchContent(app);
   registerLoadingContent(app);
   registerMenuContent(app);
+  registerOlderScreens(app);
   registerRunContent(app);
   registerSteeringContent(app);
   registerDemoContent(app);

@@ -19,6 +19,8 @@ inline constexpr std::string_view Menu = "Menu";
 inline constexpr std::string_view characterSelection = "characterSelection";
 inline constexpr std::string_view StorePage = "StorePage";
 inline constexpr std::string_view menu = "menu";
+// The older menu's settings page; no screen leads to it.
+inline constexpr std::string_view Settings = "Settings";
 // The runner set-ups of the two older steering components.
 inline constexpr std::string_view CircleLoop = "CircleLoop";
 inline constexpr std::string_view RopeSwing = "RopeSwing";

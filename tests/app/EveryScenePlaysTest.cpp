@@ -89,8 +89,8 @@ TEST(Scenes, TheListNamesEverySceneOfTheGameOneALine) {
   const Played r = velmora(dir, {"--list-scenes"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(lines(r.out), gameScenes());
-  for (const char* scene : {"Launch", "HorseSelection", "Game", "LoadingScene", "DemoSelection", "GravityTestScene",
-                            "ProjectileDemo", "BuoyancyDemo"})
+  for (const char* scene : {"Launch", "HorseSelection", "Game", "LoadingScene", "Menu", "characterSelection",
+                            "StorePage", "menu", "DemoSelection", "GravityTestScene", "ProjectileDemo", "BuoyancyDemo"})
     EXPECT_NE(r.out.find(std::string(scene) + "\n"), std::string::npos) << scene;
 }
 
