@@ -4,6 +4,7 @@
 // store above.
 #include "content/OlderScreenParts.h"
 #include "core/SceneFlow.h"
+#include "core/decoration/AnimatedButton.h"
 #include "menus/characterSelTween.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiText.h"
@@ -75,7 +76,7 @@ void buildCharacterSelection(velmora::Engine& e) {
   screen.CharGroup = &strip;
 
   velmora::Transform* v = &view.transform();
-  prop(e, "playOrBuys", v, kPlayOrBuyAt, kPlayOrBuySize);
+  prop(e, "playOrBuys", v, kPlayOrBuyAt, kPlayOrBuySize).addComponent<AnimatedButton>();
   prop(e, "home", v, kHomeAt, kCornerButtonSize);
   prop(e, "StoreButton", v, kStoreAt, kCornerButtonSize);
   prop(e, "Nxt", v, kNextAt, kCornerButtonSize);

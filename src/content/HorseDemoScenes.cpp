@@ -2,6 +2,7 @@
 // jump), and one carried by its layered clips' root motion, on a paddock floor.
 #include "content/DemoSceneParts.h"
 #include "core/SceneFlow.h"
+#include "core/decoration/CandleLight.h"
 #include "demos/CharacterMover.h"
 #include "demos/JumpExample.h"
 #include "demos/LocomotionScript.h"
@@ -10,6 +11,7 @@
 #include "platform/app/App.h"
 #include "platform/engine/present/Animation.h"
 #include "platform/engine/present/Animator.h"
+#include "platform/engine/present/Light.h"
 #include "platform/engine/present/Renderer.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -22,6 +24,8 @@ namespace {
 using velmora::Vec3;
 
 constexpr Vec3 kPaddock{200, 1, 200};
+// A lantern by the stable door lights the horse.
+constexpr Vec3 kLanternAt{-4, 3, 2};
 
 // The horse model's clips: length in seconds, and how far each cycle carries the horse
 // (forward is +z).
@@ -49,6 +53,13 @@ void buildLocomotionScene(velmora::App& app) {
   h.addComponent<velmora::Animator>();
   h.addComponent<LocomotionScript>();
   h.addComponent<JumpExample>();
+  velmora::SceneObject& lantern = e.createObject("StableLantern");
+  lantern.transform().setPosition(kLanternAt);
+  auto& light = lantern.addComponent<velmora::Light>();
+  light.color = {1, 0.8f, 0.5f, 1};
+  light.intensity = 1.4f;
+  light.range = 12;
+  lantern.addComponent<CandleLight>();
 }
 
 void buildRootMotionScene(velmora::App& app) {

@@ -1,5 +1,6 @@
 #include "content/LoadingContent.h"
 
+#include "core/decoration/TextFader.h"
 #include "menus/Loading.h"
 #include "menus/loadRotater.h"
 #include "platform/app/App.h"
@@ -19,6 +20,9 @@ constexpr velmora::Vec3 kTextOffset{0, -2.2f, 0};
 constexpr velmora::Vec3 kBackgroundPosition{0, 0, 5};
 constexpr velmora::Vec3 kBackgroundScale{40, 25, 1};
 constexpr int kTextFontSize = 48;
+// The dotted text breathes while the player waits.
+constexpr float kTextFaintest = 0.45f;
+constexpr float kTextBreath = 0.8f;
 
 }  // namespace
 
@@ -58,6 +62,10 @@ void buildLoadingScene(velmora::Engine& engine) {
   auto& rotater = spinner.addComponent<loadRotater>();
   rotater.loadingTxt = &textMesh;
   rotater.bg = &background;
+  auto& breath = text.addComponent<TextFader>();
+  breath.from = 1;
+  breath.to = kTextFaintest;
+  breath.duration = kTextBreath;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // pop-up waits below the screen with its sound and more-games buttons off to the left.
 #include "content/OlderScreenParts.h"
 #include "core/TempPrefs.h"
+#include "core/decoration/AnimatedButton.h"
+#include "core/decoration/SpriteFader.h"
 #include "menus/MenuPage.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/AudioSource.h"
@@ -21,6 +23,14 @@ constexpr Vec3 kTitleScale{5, 5, 5};
 constexpr Vec3 kHorseFrom{0, 0, 80};
 constexpr Vec3 kPlayButtonAt{9, 2, -5};
 constexpr Vec3 kPlayButtonSize{5, 2.5f, 1};
+// A glow behind the 3D play button comes and goes.
+constexpr Vec3 kGlowBehind{0, 0, 1};
+constexpr float kGlowFaintest = 0.2f;
+constexpr float kGlowBrightest = 0.8f;
+constexpr float kGlowSeconds = 1.5f;
+// The more-games button swells by a hundredth of the screen's width (and as much of its
+// height) a pulse.
+constexpr Vec3 kMoreGamesSwell{0.01f, 0.0178f, 0};
 
 // Anchors, screen fractions from the bottom left.
 constexpr Vec3 kPlayAt{0.44f, 0.22f, 1};
@@ -50,7 +60,11 @@ void buildMainMenu(velmora::Engine& e) {
   title.getComponent<velmora::Renderer>()->setAlpha(kUnseen);
   page.title = &title;
   page.Player = &prop(e, "MenuHorse", nullptr, kHorseFrom);
-  prop(e, MenuPage::kPlayButton, nullptr, kPlayButtonAt, kPlayButtonSize);
+  velmora::SceneObject& play3d = prop(e, MenuPage::kPlayButton, nullptr, kPlayButtonAt, kPlayButtonSize);
+  auto& glow = prop(e, "PlayButtonGlow", &play3d.transform(), kGlowBehind).addComponent<SpriteFader>();
+  glow.from = kGlowFaintest;
+  glow.to = kGlowBrightest;
+  glow.duration = kGlowSeconds;
 
   page.playBtn = &button(e, "playBtn", kPlayAt, kUnseen);
   page.Store = &button(e, "Store", kStoreAt, kUnseen);
@@ -60,6 +74,7 @@ void buildMainMenu(velmora::Engine& e) {
   page.Lboard = &button(e, "Lboard", kLeaderboardAt, kUnseen);
   page.Achievments = &button(e, "Achievments", kAchievementsAt, kUnseen);
   page.Mg = &button(e, "Mg", kMoreGamesAt, kUnseen);
+  page.Mg->sceneObject().addComponent<AnimatedButton>().swell = kMoreGamesSwell;
   page.SettingsPop = &button(e, "SettingsPop", kPopAt, kUnseen);
   page.audioBtn = &soundButton(e, "audioBtn", kPopSoundAt, kUnseen);
   page.MgBtn = &button(e, "MgBtn", kPopMoreGamesAt, kUnseen);

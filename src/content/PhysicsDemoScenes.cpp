@@ -2,6 +2,9 @@
 // launcher with a brick wall to aim at, and the pool of water with things afloat.
 #include "content/DemoSceneParts.h"
 #include "core/SceneFlow.h"
+#include "core/decoration/CookieCycler.h"
+#include "core/decoration/OrbitCamera.h"
+#include "core/decoration/TimedParticles.h"
 #include "demos/BuoyancyFluid.h"
 #include "demos/BuoyancyObject.h"
 #include "demos/DestroyProjectile.h"
@@ -15,6 +18,8 @@
 #include "demos/WallCreator.h"
 #include "demos/WaterSurfaceSimulation.h"
 #include "platform/app/App.h"
+#include "platform/engine/present/Light.h"
+#include "platform/engine/present/ParticleSystem.h"
 #include "platform/engine/present/Renderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -38,6 +43,12 @@ constexpr Vec3 kEarthGravity{0, -9.81f, 0};
 constexpr float kBlackHoleRadius = 1.5f;
 constexpr float kBlackHoleMass = 40;
 constexpr float kBlackHoleRange = 40;
+// The camera circles the black hole; sparks fly off it now and then.
+constexpr float kOrbitDistance = 54;
+constexpr float kOrbitHeight = 30;
+constexpr float kOrbitDegreesPerSecond = 6;
+constexpr float kSparksEvery = 4;
+constexpr float kSparksFor = 1;
 struct Planet {
   Vec3 at;
   Vec3 drift;  // a sideways start, so that they swing round before they fall in
@@ -53,9 +64,19 @@ constexpr std::array<Planet, 8> kPlanets{{{{12, 0, 0}, {0, 0, 1.5f}},
 
 void buildGravityScene(velmora::App& app) {
   velmora::Engine& e = app.engine();
-  camera(e, {0, 30, -45}, {0, 0, 0});
+  velmora::SceneObject& view = camera(e, {0, kOrbitHeight, -kOrbitDistance}, {0, 0, 0});
 
   velmora::SceneObject& hole = e.createObject(PlanetDestruction::kBlackHole);
+  auto& orbit = view.addComponent<OrbitCamera>();
+  orbit.target = &hole.transform();
+  orbit.distance = kOrbitDistance;
+  orbit.height = kOrbitHeight;
+  orbit.degreesPerSecond = kOrbitDegreesPerSecond;
+  velmora::SceneObject& sparks = e.createObject("AccretionSparks", &hole.transform());
+  sparks.addComponent<velmora::ParticleSystem>();
+  auto& bursts = sparks.addComponent<TimedParticles>();
+  bursts.interval = kSparksEvery;
+  bursts.burst = kSparksFor;
   hole.addComponent<velmora::SphereCollider>(kBlackHoleRadius);
   hole.addComponent<velmora::Rigidbody>().setIsKinematic(true);
   hole.addComponent<velmora::Renderer>(*e.resources().material("Blackhole"));
@@ -128,6 +149,9 @@ void buildProjectileScene(velmora::App& app) {
 // ---- buoyancy -------------------------------------------------------------------------------
 
 constexpr Vec3 kPoolSize{40, 10, 40};
+// A spot over the pool casts rippling caustics.
+constexpr Vec3 kCausticsAt{0, 20, 0};
+constexpr int kCausticFrames = 8;
 struct Floater {
   const char* name;
   Vec3 at;
@@ -157,6 +181,16 @@ void buildBuoyancyScene(velmora::App& app) {
   surface.transform().setLocalPosition({0, kPoolSize.y / 2, 0});
   surface.addComponent<velmora::Renderer>(*e.resources().material("WaterSurface"));
   surface.addComponent<WaterSurfaceSimulation>();
+  velmora::SceneObject& caustics = e.createObject("Caustics");
+  caustics.transform().setPosition(kCausticsAt);
+  caustics.transform().lookAt({0, 0, 0});
+  auto& spot = caustics.addComponent<velmora::Light>();
+  spot.type = velmora::Light::Type::Spot;
+  spot.spotAngle = 60;
+  spot.range = 40;
+  auto& ripples = caustics.addComponent<CookieCycler>();
+  for (int i = 1; i <= kCausticFrames; ++i)
+    ripples.cookies.push_back(e.resources().texture("Caustic" + std::to_string(i)));
 
   const Mesh cube = unitCube();
   for (const Floater& f : kFloaters) {

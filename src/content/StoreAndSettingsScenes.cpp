@@ -3,6 +3,7 @@
 // slider of horse cards, the more-games icon with its sparks, the sound button and home)
 // and its settings page "Settings" (the sound button, the tutorial's captions, home).
 #include "content/OlderScreenParts.h"
+#include "core/decoration/AnimatedButton.h"
 #include "menus/HelpScript.h"
 #include "menus/objectsSlide.h"
 #include "menus/settings.h"
@@ -59,8 +60,10 @@ void buildStorePage(velmora::Engine& e) {
     prop(e, "StoreOffer" + std::to_string(i + 1), &offers.transform(),
          {0, 4.5f - kOfferSpacing * static_cast<float>(i), 1}, kOfferSize);
   // The coin video sits among the offers and scrolls with them.
-  prop(e, "WatchVideoForCoins", &offers.transform(), {0, 4.5f + kOfferSpacing, 0.5f}, kOfferSize)
-      .addComponent<AddCoins>();
+  velmora::SceneObject& video =
+      prop(e, "WatchVideoForCoins", &offers.transform(), {0, 4.5f + kOfferSpacing, 0.5f}, kOfferSize);
+  video.addComponent<AddCoins>();
+  video.addComponent<AnimatedButton>();
   scroller.TargetObject = &offers;
   prop(e, "Home", nullptr, kHomeAt, kHomeSize);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/app/GameComponent.h"
+
+// A picture that fades: from one alpha to another over `duration` after `delay`, once
+// or back and forth. It fades whatever picture its object shows (a world sprite, a GUI
+// texture or a canvas image).
+class SpriteFader : public velmora::GameComponent {
+ public:
+  float from = 0;
+  float to = 1;
+  float duration = 1;
+  float delay = 0;
+  bool backAndForth = true;
+
+  void update() override;
+
+ private:
+  float time_ = 0;
+};
