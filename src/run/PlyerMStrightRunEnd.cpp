@@ -95,9 +95,9 @@ void PlyerMStright::recordRun() {
   if (events_)
     events_->raise(RunRecorded{.distance = distance,
                                .coins = coins,
-                               .coinsAdded = static_cast<int>(fresh),
+                               .coinsAdded = fresh,
                                .bestDistance = prefs.getInt(GameEnums::bestDistanceNSR),
-                               .coinBalance = prefs.getInt(GameEnums::totalCoinsNSR)});
+                               .coinBalance = balance});
 }
 
 void PlyerMStright::Ad_LeveFail_RunAction() {
