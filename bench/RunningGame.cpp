@@ -2,6 +2,7 @@
 
 #include "content/RunContent.h"
 #include "core/GameEnums.h"
+#include "core/SceneFlow.h"
 #include "platform/app/App.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -20,7 +21,7 @@ void load(velmora::App& app) {
   // A returning player's run: on a first launch the tutorial holds the runner still, and
   // the frames would be those of a game standing by.
   app.prefs().setString(GameEnums::IsAppStart, "false");
-  app.engine().scenes().loadScene("Game");
+  app.engine().scenes().loadScene(SceneNames::Game);
   app.engine().runFrames(3);
   app.engine().runFor(2.2);  // past the opening view and the pieces' first waits
 }

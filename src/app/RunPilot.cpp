@@ -1,6 +1,7 @@
 #include "app/RunPilot.h"
 
 #include "content/RunLayout.h"
+#include "core/TrackGeometry.h"
 #include "run/PlyerMStright.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace {
 
 using Item = TrackScan::Item;
 using Kind = TrackScan::Kind;
+using TrackGeometry::kLanes;
 
 constexpr float kRunnerRadius = runlayout::kRunnerRadius;
 // The runner's own steering, which the pilot plans with.

@@ -26,7 +26,7 @@ struct RunnerView {
 struct PilotDecision {
   float steerTo = 0;
   bool jump = false;
-  int lane = 1;  // 0, 1, 2 for x = 10, 0, -10
+  int lane = 1;  // into TrackGeometry::kLanes
 };
 
 // Picks a lane and the moments to jump. For each lane it plays the next second and a
@@ -38,8 +38,6 @@ struct PilotDecision {
 // the runner does not waver.
 class RunPilot {
  public:
-  static constexpr float kLanes[3] = {10, 0, -10};
-
   RunPilot();
   PilotDecision decide(const RunnerView& runner, const std::vector<TrackScan::Item*>& near);
   // Makes the pilot human: of the hazards coming into view, this share is noticed only

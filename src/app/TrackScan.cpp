@@ -1,6 +1,8 @@
 #include "app/TrackScan.h"
 
 #include "content/RunLayout.h"
+#include "core/ObjectNames.h"
+#include "core/Tags.h"
 #include "platform/engine/objects/SceneObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/physics/Collider.h"
@@ -34,15 +36,15 @@ constexpr size_t kPrefetchAhead = 6;
 std::optional<TrackScan::Kind> kindOf(const SceneObject& o) {
   using K = TrackScan::Kind;
   const std::string& tag = o.tag();
-  if (tag == "Ground") return K::Ground;
-  if (tag == "Obstacle" || tag == "ObstacleNew" || tag == "SlideObstacle") return K::Hazard;
+  if (tag == Tags::Ground) return K::Ground;
+  if (tag == Tags::Obstacle || tag == Tags::ObstacleNew || tag == Tags::SlideObstacle) return K::Hazard;
   // The crate walls are solid and untagged: the runner dies on the contact.
-  if (o.name() == "Box005") return K::Hazard;
-  if (tag == "Coin") return K::Coin;
-  if (tag == "lifeKey") return K::LifeKey;
-  if (tag == "powerKey") return K::PowerKey;
-  if (tag == "Magnet") return K::Magnet;
-  if (tag == "Key") return K::Key;
+  if (o.name() == ObjectNames::Box005) return K::Hazard;
+  if (tag == Tags::Coin) return K::Coin;
+  if (tag == Tags::lifeKey) return K::LifeKey;
+  if (tag == Tags::powerKey) return K::PowerKey;
+  if (tag == Tags::Magnet) return K::Magnet;
+  if (tag == Tags::Key) return K::Key;
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "content/DemoContent.h"
 
 #include "content/DemoSceneParts.h"
+#include "core/Tags.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/Camera.h"
 #include "platform/engine/present/Renderer.h"
@@ -10,7 +11,7 @@ namespace demoscene {
 
 velmora::SceneObject& camera(velmora::Engine& e, velmora::Vec3 position, velmora::Vec3 target) {
   velmora::SceneObject& o = e.createObject("Main Camera");
-  o.setTag("MainCamera");
+  o.setTag(Tags::MainCamera);
   o.transform().setPosition(position);
   o.transform().lookAt(target);
   o.addComponent<velmora::Camera>();

@@ -7,6 +7,7 @@
 // the save-me and tutorial buttons higher still.
 #include "content/GameSceneParts.h"
 #include "core/BoardAnnouncer.h"
+#include "core/ObjectNames.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiText.h"
@@ -131,9 +132,10 @@ void buildRunDisplay(velmora::Engine& e, SmoothFollowCs& chase) {
 
   // The camera buttons stay up when the runner dies: the top view can still be changed.
   velmora::SceneObject& buttons = e.createObject("CameraButtons");
-  chase.changePosition = &guiTexture(e, "changePosition", &buttons.transform(), kNormalViewButtonAt, kCameraButtonSize);
+  chase.changePosition =
+      &guiTexture(e, ObjectNames::changePosition, &buttons.transform(), kNormalViewButtonAt, kCameraButtonSize);
   chase.changeTopPosition =
-      &guiTexture(e, "changeTopPosition", &buttons.transform(), kTopViewButtonAt, kCameraButtonSize);
+      &guiTexture(e, ObjectNames::changeTopPosition, &buttons.transform(), kTopViewButtonAt, kCameraButtonSize);
   guiTexture(e, "pauseButton", nullptr, kPauseButtonAt, kPauseButtonSize);
 
   velmora::SceneObject& icon = e.createObject("MagnetIcon");

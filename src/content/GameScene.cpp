@@ -13,6 +13,8 @@
 #include "platform/engine/present/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "core/BGSoundManager.h"
+#include "core/ObjectNames.h"
+#include "core/Tags.h"
 #include "run/LoopTrackCs.h"
 #include "run/SmoothFollowCs.h"
 #include "run/runAndJumpSound.h"
@@ -55,14 +57,15 @@ void buildGameScene(velmora::App& app) {
   loop.skyBox1 = r.material("skyBox1");
   loop.skyDesert = r.material("skyDesert");
   loop.skyIce = r.material("skyIce");
+  loop.tempLength = kSegmentLength;
   loop.TrackGroup2[0] = &runthemes::buildSegment(e, "Track1", kFirstSegmentZ, loop.track1);
   loop.TrackGroup2[1] = &runthemes::buildSegment(e, "Track2", kFirstSegmentZ + kSegmentLength, loop.track2);
 
-  e.createObject("PlayerStartPos").transform().setPosition(kPlayerStartPos);
-  e.createObject("PlayerPos2").transform().setPosition(kPlayerPos2);
+  e.createObject(std::string(ObjectNames::PlayerStartPos)).transform().setPosition(kPlayerStartPos);
+  e.createObject(std::string(ObjectNames::PlayerPos2)).transform().setPosition(kPlayerPos2);
 
   velmora::SceneObject& camera = e.createObject("Main Camera");
-  camera.setTag("MainCamera");
+  camera.setTag(Tags::MainCamera);
   camera.transform().setPosition(kCameraStart);
   camera.transform().setEulerAngles(kCameraStartAngles);
   auto& lens = camera.addComponent<velmora::Camera>();

@@ -1,5 +1,6 @@
 #include "content/LoadingContent.h"
 
+#include "core/Tags.h"
 #include "core/decoration/TextFader.h"
 #include "menus/Loading.h"
 #include "menus/loadRotater.h"
@@ -42,7 +43,7 @@ namespace {
 
 void buildLoadingScene(velmora::Engine& engine) {
   velmora::SceneObject& camera = engine.createObject("Main Camera");
-  camera.setTag("MainCamera");
+  camera.setTag(Tags::MainCamera);
   camera.transform().setPosition(kCameraPosition);
   camera.addComponent<velmora::Camera>();
 

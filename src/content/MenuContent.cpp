@@ -4,6 +4,7 @@
 #include "content/MenuBoardsContent.h"
 #include "content/SceneButton.h"
 #include "core/DontDestroy.h"
+#include "core/Tags.h"
 #include "menus/HorseSelectionTween.h"
 #include "menus/ImageFillControllernew.h"
 #include "menus/UnlockAll.h"
@@ -90,7 +91,7 @@ void buildClickSoundPlayer(velmora::Engine& engine) {
 
 void buildMenuScene(velmora::Engine& engine) {
   velmora::SceneObject& camera = engine.createObject("Main Camera");
-  camera.setTag("MainCamera");
+  camera.setTag(Tags::MainCamera);
   camera.transform().setPosition(kLineUpView);
   camera.addComponent<velmora::Camera>();
   camera.addComponent<velmora::AudioSource>();

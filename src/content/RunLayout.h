@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/TrackGeometry.h"
 #include "platform/engine/base/Math.h"
 
 // Where the game scene puts things, and the physics the run is tuned for.
 //
 // The track runs along +z on a surface at y = -4, so that a coin pulled by the magnet
 // (which draws coins to y = -2) meets the runner's collider, which spans y = -4 to -1.
-// Lanes are at x = 10, 0 and -10; the steered model may go to +-25, and the track is solid
-// to +-30 everywhere except over the river's chasm, where only a causeway 12 wide is left.
+// The segment length, the lanes and the track's width are the track's own (TrackGeometry);
+// the steered model may go to +-25, and the track is solid to +-30 everywhere except over
+// the river's chasm, where only the causeway is left.
 //
 // Physics. World gravity is 250 down (set by the game scene) and the runner weighs 24 with
 // no drag: the jump's 90000 of force over one 0.02 s step gives 90000 x 0.02 / 24 = 75 up,
@@ -45,14 +47,16 @@ inline constexpr float kPickupY = -2;  // centres of coins and pickups
 // Foot of every trigger volume standing on the track: clear of the ground's highest point,
 // so that volumes that move with a body of their own never rub against the ground.
 inline constexpr float kTriggerFloor = kSurfaceY + kGroundRise / 2 + 0.35f;
-inline constexpr float kLanes[3] = {10, 0, -10};
-inline constexpr float kTrackHalfWidth = 30;
-inline constexpr float kCausewayHalfWidth = 6;
+
+// Across the track: its lanes, its width and the causeway's.
+using TrackGeometry::kCausewayHalfWidth;
+using TrackGeometry::kLanes;
+using TrackGeometry::kTrackHalfWidth;
 
 // The two segments: each one's position is its start along z, and its ground reaches back
 // over the last stretch of the segment before it, since that one is moved ahead while the
 // runner still has 150 of it to run.
-inline constexpr float kSegmentLength = 4766;
+using TrackGeometry::kSegmentLength;
 inline constexpr float kGroundLeadIn = 250;
 inline constexpr float kFirstSegmentZ = -1200;
 // No pickups or hazards on the first stretch of a segment: the runner starts there.

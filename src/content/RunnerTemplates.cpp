@@ -6,6 +6,8 @@
 #include "content/GameSceneParts.h"
 #include "content/RunLayout.h"
 
+#include "core/ObjectNames.h"
+#include "core/Tags.h"
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -31,13 +33,13 @@ struct RunnerLook {
 };
 
 constexpr std::array<RunnerLook, 7> kRunners{{
-    {"Player1", "coatBrown", "riderRed"},
-    {"Player2", "coatBlack", "riderBlue"},
-    {"Player3", "coatWhite", "riderGreen"},
-    {"Player4", "coatDapple", "riderGold"},
-    {"Player5", "coatRoan", "riderPurple"},
-    {"Player6", "coatGolden", "riderSilver"},
-    {"Player7", "coatZebra", "riderBlack"},
+    {ObjectNames::runnerTemplates[0], "coatBrown", "riderRed"},
+    {ObjectNames::runnerTemplates[1], "coatBlack", "riderBlue"},
+    {ObjectNames::runnerTemplates[2], "coatWhite", "riderGreen"},
+    {ObjectNames::runnerTemplates[3], "coatDapple", "riderGold"},
+    {ObjectNames::runnerTemplates[4], "coatRoan", "riderPurple"},
+    {ObjectNames::runnerTemplates[5], "coatGolden", "riderSilver"},
+    {ObjectNames::runnerTemplates[6], "coatZebra", "riderBlack"},
 }};
 
 constexpr std::string_view kRunnerFlags[] = {"Jump", "Run", "LeftTurn", "RightTurn", "Roll", "Dead"};
@@ -52,7 +54,7 @@ velmora::Animator& animator(velmora::SceneObject& o) {
 velmora::SceneObject& buildRunner(velmora::Engine& e, const RunnerLook& look) {
   velmora::Resources& r = e.resources();
   velmora::SceneObject& root = e.createObject(std::string(look.name));
-  root.setTag("Player");
+  root.setTag(Tags::Player);
 
   auto& body = root.addComponent<velmora::Rigidbody>();
   body.setMass(kRunnerMass);
@@ -65,13 +67,13 @@ velmora::SceneObject& buildRunner(velmora::Engine& e, const RunnerLook& look) {
   root.addComponent<velmora::AudioSource>();
 
   velmora::SceneObject& horse = e.createObject("Horse", &root.transform());
-  horse.setTag("Player");
+  horse.setTag(Tags::Player);
   horse.transform().setLocalPosition(kModelOffset);
   horse.addComponent<velmora::SphereCollider>(kRunnerRadius);
   horse.addComponent<velmora::Renderer>(*r.material(look.coat));
   velmora::Animator& horseAnim = animator(horse);
 
-  velmora::SceneObject& rider = e.createObject("QZ", &horse.transform());
+  velmora::SceneObject& rider = e.createObject(std::string(ObjectNames::QZ), &horse.transform());
   rider.transform().setLocalPosition(kRiderOffset);
   rider.addComponent<velmora::Renderer>(*r.material(look.rider));
   animator(rider);

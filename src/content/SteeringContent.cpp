@@ -1,6 +1,7 @@
 #include "content/SteeringContent.h"
 
 #include "core/SceneFlow.h"
+#include "core/Tags.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/Animation.h"
 #include "platform/engine/present/Camera.h"
@@ -25,7 +26,7 @@ constexpr Vec3 kGravity{0, -9.81f, 0};
 
 velmora::SceneObject& camera(velmora::Engine& e, velmora::Transform* parent, Vec3 at, Vec3 target) {
   velmora::SceneObject& o = e.createObject("Main Camera", parent);
-  o.setTag("MainCamera");
+  o.setTag(Tags::MainCamera);
   o.transform().setPosition(at);
   o.transform().lookAt(target);
   o.addComponent<velmora::Camera>();

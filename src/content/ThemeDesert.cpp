@@ -5,6 +5,7 @@
 #include "content/RunLayout.h"
 #include "content/RunThemes.h"
 #include "content/TrackPieces.h"
+#include "core/Tags.h"
 #include "platform/engine/Engine.h"
 
 namespace runthemes {
@@ -25,8 +26,8 @@ velmora::SceneObject& buildDesert(velmora::Engine& e, velmora::Transform& segmen
   velmora::SceneObject& theme = themeRoot(e, segment, "Desert");
   velmora::Transform& t = theme.transform();
   sideGround(e, t, -kGroundLeadIn, kSegmentLength, "sand");
-  volume(e, t, "skyDesert", kSkyVolumeZ, kSkyVolumeLength);
-  volume(e, t, "skyDesertStop", kSkyStopZ, kSkyVolumeLength);
+  volume(e, t, Tags::skyDesert, kSkyVolumeZ, kSkyVolumeLength);
+  volume(e, t, Tags::skyDesertStop, kSkyStopZ, kSkyVolumeLength);
 
   for (float z = 100; z < kSegmentLength; z += kDuneSpacing) {
     scenery(e, t, "Dune", z, 70, {60, 25, 120}, "dune");
@@ -48,11 +49,11 @@ velmora::SceneObject& buildDesert(velmora::Engine& e, velmora::Transform& segmen
 
     switch (round % 5) {
       case 0:
-        pickup(e, t, "powerKey", z + 130, other);
-        volume(e, t, "autoJump", z + 235, 12, 6);
+        pickup(e, t, Tags::powerKey, z + 130, other);
+        volume(e, t, Tags::autoJump, z + 235, 12, 6);
         break;
-      case 2: pickup(e, t, "Key", z + 140, lane); break;
-      case 3: pickup(e, t, "lifeKey", z + 140, next); break;
+      case 2: pickup(e, t, Tags::Key, z + 140, lane); break;
+      case 3: pickup(e, t, Tags::lifeKey, z + 140, next); break;
       case 4: lowObstacle(e, t, z + 140, next, true, "skull"); break;
       default: break;
     }

@@ -4,6 +4,7 @@
 #include "content/RunLayout.h"
 #include "content/RunThemes.h"
 #include "content/TrackPieces.h"
+#include "core/Tags.h"
 #include "platform/engine/Engine.h"
 
 namespace runthemes {
@@ -43,14 +44,14 @@ velmora::SceneObject& buildMeadow(velmora::Engine& e, velmora::Transform& segmen
     else coinSet(e, t, z + 230, CoinPattern::Zigzag, lane, 6);
 
     switch (round % 6) {
-      case 1: pickup(e, t, "lifeKey", z + 270, next); break;
-      case 2: pickup(e, t, "Booster", z + 80, next); break;  // inside the bale: it walks out
+      case 1: pickup(e, t, Tags::lifeKey, z + 270, next); break;
+      case 2: pickup(e, t, Tags::Booster, z + 80, next); break;  // inside the bale: it walks out
       case 3:
-        pickup(e, t, "Magnet", z + 40, other);
+        pickup(e, t, Tags::Magnet, z + 40, other);
         coinSet(e, t, z + 100, CoinPattern::Wall, 0, 4);
         break;
       case 4: swingingLog(e, t, z + 200, 1.5f); break;
-      case 5: pickup(e, t, "Key", z + 120, lane); break;
+      case 5: pickup(e, t, Tags::Key, z + 120, lane); break;
       default: break;
     }
   }

@@ -4,6 +4,7 @@
 #include "content/RunLayout.h"
 #include "content/RunThemes.h"
 #include "content/TrackPieces.h"
+#include "core/Tags.h"
 #include "platform/engine/Engine.h"
 
 namespace runthemes {
@@ -41,13 +42,13 @@ velmora::SceneObject& buildQuarry(velmora::Engine& e, velmora::Transform& segmen
     lowObstacle(e, t, z + 320, next, true, "oreHeap");
 
     switch (round % 4) {
-      case 0: pickup(e, t, "Key", z + 240, lane); break;
+      case 0: pickup(e, t, Tags::Key, z + 240, lane); break;
       case 1:
-        pickup(e, t, "powerKey", z + 60, next);
-        volume(e, t, "autoJump", z + 270, 14, 6);
+        pickup(e, t, Tags::powerKey, z + 60, next);
+        volume(e, t, Tags::autoJump, z + 270, 14, 6);
         break;
-      case 2: pickup(e, t, "lifeKey", z + 240, lane); break;
-      case 3: pickup(e, t, "Magnet", z + 60, other); break;
+      case 2: pickup(e, t, Tags::lifeKey, z + 240, lane); break;
+      case 3: pickup(e, t, Tags::Magnet, z + 60, other); break;
       default: break;
     }
   }

@@ -5,6 +5,7 @@
 #include "content/RunLayout.h"
 #include "content/RunThemes.h"
 #include "content/TrackPieces.h"
+#include "core/Tags.h"
 #include "platform/engine/Engine.h"
 
 namespace runthemes {
@@ -26,7 +27,7 @@ velmora::SceneObject& buildRiver(velmora::Engine& e, velmora::Transform& segment
   velmora::Transform& t = theme.transform();
   sideGround(e, t, -kGroundLeadIn, kChasmZ, "riverbank");
   sideGround(e, t, kChasmZ + kChasmLength, kSegmentLength, "riverbank");
-  scenery(e, t, "Bridge", kChasmZ + kChasmLength / 2, 0, {12, 1, kChasmLength}, "planks");
+  scenery(e, t, "Bridge", kChasmZ + kChasmLength / 2, 0, {2 * kCausewayHalfWidth, 1, kChasmLength}, "planks");
 
   for (float z = 0; z < kSegmentLength; z += kReedSpacing) {
     scenery(e, t, "Reeds", z, 36, {4, 6, 30}, "reed");
@@ -35,14 +36,14 @@ velmora::SceneObject& buildRiver(velmora::Engine& e, velmora::Transform& segment
 
   // The ford, its leaping fish, and the wood that keeps obstacles out of the water.
   water(e, t, kFordZ, kFordLength);
-  volume(e, t, "Wood", kFordZ - kWoodMargin, kFordLength + 2 * kWoodMargin);
+  volume(e, t, Tags::Wood, kFordZ - kWoodMargin, kFordLength + 2 * kWoodMargin);
   jumpingAnimal(e, t, kFordZ + 50, true, 4);
   jumpingAnimal(e, t, kFordZ + 130, false, 3);
   coinSet(e, t, kFordZ + 40, CoinPattern::Line, 1, 4, true);
   coinSet(e, t, kFordZ + 120, CoinPattern::Line, 0, 4, true);
 
   // The chasm: coins tempt the runner onto the outer lanes, where there is no track.
-  volume(e, t, "Wood", kChasmZ - kWoodMargin, kChasmLength + 2 * kWoodMargin);
+  volume(e, t, Tags::Wood, kChasmZ - kWoodMargin, kChasmLength + 2 * kWoodMargin);
   coinSet(e, t, kChasmZ + 40, CoinPattern::Line, 0, 8);
   coinSet(e, t, kChasmZ + 60, CoinPattern::Line, 2, 8);
   coinSet(e, t, kChasmZ + 80, CoinPattern::Line, 1, 4);
@@ -57,11 +58,11 @@ velmora::SceneObject& buildRiver(velmora::Engine& e, velmora::Transform& segment
       coinSet(e, t, z, round % 2 ? CoinPattern::Zigzag : CoinPattern::Line, lane, 6, true);
       lowObstacle(e, t, z + 110, next, true, "driftwood");
       if (round % 3 == 1) rock(e, t, z + 170, lane, "mossRock");
-      if (round % 4 == 2) pickup(e, t, "lifeKey", z + 150, (lane + 2) % 3);
+      if (round % 4 == 2) pickup(e, t, Tags::lifeKey, z + 150, (lane + 2) % 3);
       if (round % 5 == 3) {
         // A booster left inside a rock walks forward until it is clear.
         rock(e, t, z + 180, next, "mossRock");
-        pickup(e, t, "Booster", z + 180, next);
+        pickup(e, t, Tags::Booster, z + 180, next);
       }
     }
   }

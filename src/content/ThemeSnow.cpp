@@ -4,6 +4,7 @@
 #include "content/RunLayout.h"
 #include "content/RunThemes.h"
 #include "content/TrackPieces.h"
+#include "core/Tags.h"
 #include "platform/engine/Engine.h"
 
 namespace runthemes {
@@ -24,8 +25,8 @@ velmora::SceneObject& buildSnow(velmora::Engine& e, velmora::Transform& segment)
   velmora::SceneObject& theme = themeRoot(e, segment, "Snow");
   velmora::Transform& t = theme.transform();
   sideGround(e, t, -kGroundLeadIn, kSegmentLength, "snow");
-  volume(e, t, "snowFallTrigger", kSnowStartZ, kVolumeLength);
-  volume(e, t, "snowStopTrigger", kSnowStopZ, kVolumeLength);
+  volume(e, t, Tags::snowFallTrigger, kSnowStartZ, kVolumeLength);
+  volume(e, t, Tags::snowStopTrigger, kSnowStopZ, kVolumeLength);
 
   for (float z = 0; z < kSegmentLength; z += kPineSpacing) {
     scenery(e, t, "Pine", z, 38, {5, 24, 5}, "pine");
@@ -46,13 +47,13 @@ velmora::SceneObject& buildSnow(velmora::Engine& e, velmora::Transform& segment)
     coinSet(e, t, z + 196, CoinPattern::Arc, other);
 
     switch (round % 5) {
-      case 1: pickup(e, t, "Magnet", z + 40, lane); break;
-      case 2: pickup(e, t, "lifeKey", z + 140, lane); break;
+      case 1: pickup(e, t, Tags::Magnet, z + 40, lane); break;
+      case 2: pickup(e, t, Tags::lifeKey, z + 140, lane); break;
       case 3:
-        pickup(e, t, "powerKey", z + 140, other);
-        volume(e, t, "autoJump", z + 210, 14, 6);
+        pickup(e, t, Tags::powerKey, z + 140, other);
+        volume(e, t, Tags::autoJump, z + 210, 14, 6);
         break;
-      case 4: pickup(e, t, "Booster", z + 250, lane); break;
+      case 4: pickup(e, t, Tags::Booster, z + 250, lane); break;
       default: break;
     }
   }

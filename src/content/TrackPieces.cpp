@@ -1,6 +1,8 @@
 #include "content/TrackPieces.h"
 
 #include "content/RunLayout.h"
+#include "core/ObjectNames.h"
+#include "core/Tags.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/Renderer.h"
 #include "platform/physics/BoxCollider.h"
@@ -55,8 +57,8 @@ void kinematicBody(SceneObject& o) {
 }
 
 SceneObject& coin(Engine& e, Transform& set, Vec3 local) {
-  SceneObject& c = object(e, "Coin", set, local, "coin");
-  c.setTag("Coin");
+  SceneObject& c = object(e, Tags::Coin, set, local, "coin");
+  c.setTag(Tags::Coin);
   // A sphere about the coin's own centre: the spin never moves it.
   c.addComponent<velmora::SphereCollider>(kCoinRadius).setIsTrigger(true);
   c.addComponent<cointRotation>();
@@ -72,12 +74,12 @@ SceneObject& object(Engine& e, std::string_view name, Transform& parent, Vec3 lo
   return o;
 }
 
-float laneX(int lane) { return kLanes[lane < 0 ? 0 : (lane > 2 ? 2 : lane)]; }
+float laneX(int lane) { return kLanes[static_cast<size_t>(lane < 0 ? 0 : (lane > 2 ? 2 : lane))]; }
 
 SceneObject& ground(Engine& e, Transform& parent, std::string_view name, float xMin, float xMax, float zStart,
                     float zEnd, std::string_view material) {
   SceneObject& g = object(e, name, parent, {0, 0, 0}, material);
-  g.setTag("Ground");
+  g.setTag(Tags::Ground);
   const float y0 = groundY(zStart);
   const float y1 = groundY(zEnd);
   std::vector<Vec3> corners{{xMin, y0, zStart}, {xMax, y0, zStart}, {xMin, y1, zEnd}, {xMax, y1, zEnd}};
@@ -122,14 +124,14 @@ namespace {
 SceneObject& standingHazard(Engine& e, Transform& parent, std::string_view name, std::string_view tag, Vec3 size,
                             float z, int lane, std::string_view material) {
   SceneObject& o = object(e, name, parent, {laneX(lane), kTriggerFloor + size.y / 2, z}, material);
-  o.setTag(std::string(tag));
+  o.setTag(tag);
   trigger(o, size);
   return o;
 }
 }  // namespace
 
 SceneObject& lowObstacle(Engine& e, Transform& parent, float z, int lane, bool recycled, std::string_view material) {
-  SceneObject& o = standingHazard(e, parent, "Obstacle", "Obstacle", kLowObstacleSize, z, lane, material);
+  SceneObject& o = standingHazard(e, parent, "Obstacle", Tags::Obstacle, kLowObstacleSize, z, lane, material);
   if (recycled) {
     kinematicBody(o);
     o.addComponent<Obstacle>();
@@ -138,19 +140,19 @@ SceneObject& lowObstacle(Engine& e, Transform& parent, float z, int lane, bool r
 }
 
 SceneObject& rock(Engine& e, Transform& parent, float z, int lane, std::string_view material) {
-  return standingHazard(e, parent, "Rock", "Obstacle", kRockSize, z, lane, material);
+  return standingHazard(e, parent, "Rock", Tags::Obstacle, kRockSize, z, lane, material);
 }
 
 SceneObject& fence(Engine& e, Transform& parent, float z, int lane, std::string_view material) {
-  return standingHazard(e, parent, "Fence", "ObstacleNew", kFenceSize, z, lane, material);
+  return standingHazard(e, parent, "Fence", Tags::ObstacleNew, kFenceSize, z, lane, material);
 }
 
 SceneObject& slideBeam(Engine& e, Transform& parent, float z, int lane, std::string_view material) {
-  return standingHazard(e, parent, "Beam", "SlideObstacle", kBeamSize, z, lane, material);
+  return standingHazard(e, parent, "Beam", Tags::SlideObstacle, kBeamSize, z, lane, material);
 }
 
 SceneObject& crateWall(Engine& e, Transform& parent, float z, int lane) {
-  SceneObject& o = object(e, "Box005", parent, {laneX(lane), kSurfaceY + kCrateWallSize.y / 2, z}, "crate");
+  SceneObject& o = object(e, ObjectNames::Box005, parent, {laneX(lane), kSurfaceY + kCrateWallSize.y / 2, z}, "crate");
   o.addComponent<velmora::BoxCollider>(kCrateWallSize);
   return o;
 }
@@ -161,7 +163,7 @@ SceneObject& walker(Engine& e, Transform& parent, float z, int fromLane, int toL
   SceneObject& from = object(e, "Waypoint", parent, {laneX(fromLane), y, z});
   SceneObject& to = object(e, "Waypoint", parent, {laneX(toLane), y, z});
   SceneObject& o = object(e, "Walker", parent, {laneX(fromLane), y, z}, material);
-  o.setTag("Obstacle");
+  o.setTag(Tags::Obstacle);
   trigger(o, Vec3{2 * kWalkerHalfSize});
   auto& mover = o.addComponent<MovingObstacle>();
   mover.waypoints = {&to.transform(), &from.transform()};
@@ -172,7 +174,7 @@ SceneObject& walker(Engine& e, Transform& parent, float z, int fromLane, int toL
 
 SceneObject& swingingLog(Engine& e, Transform& parent, float z, float speed) {
   SceneObject& o = object(e, "SwingingLog", parent, {0, kTriggerFloor + 1.5f, z}, "log");
-  o.setTag("Obstacle");
+  o.setTag(Tags::Obstacle);
   trigger(o, {6, 3, 3});
   auto& swing = o.addComponent<pingPongMove>();
   swing.startPos = {-kLogSwing, 0, 0};
@@ -183,12 +185,12 @@ SceneObject& swingingLog(Engine& e, Transform& parent, float z, float speed) {
 
 SceneObject& bobbingBoulder(Engine& e, Transform& parent, float z, int lane) {
   SceneObject& o = object(e, "Boulder", parent, {laneX(lane), kSurfaceY + 2, z}, "boulder");
-  o.setTag("Obstacle");
+  o.setTag(Tags::Obstacle);
   trigger(o, {7, 4, 7});
   auto& bob = o.addComponent<pingPong2>();
   // The boulder's foot swings from the track to 10 above it.
   bob.yCenter = kSurfaceY + 2 + static_cast<float>(bob.hight) / 2;
-  object(e, "SmashBoxAttacher", o.transform(), {0, -2, 0});
+  object(e, ObjectNames::SmashBoxAttacher, o.transform(), {0, -2, 0});
   return o;
 }
 
@@ -200,7 +202,7 @@ SceneObject& jumpingAnimal(Engine& e, Transform& parent, float z, bool fromRight
   body.setMass(kAnimalMass);
   body.setConstraints(velmora::kFreezeRotation);
   SceneObject& bite = object(e, "AnimalBite", o.transform(), {0, 0, 0});
-  bite.setTag("Obstacle");
+  bite.setTag(Tags::Obstacle);
   // Inside the animal's own sphere, so the bite never rubs against the ground it lands on.
   bite.addComponent<velmora::SphereCollider>(kAnimalRadius - 0.05f).setIsTrigger(true);
   auto& jumper = o.addComponent<jumpingObject>();
@@ -211,11 +213,11 @@ SceneObject& jumpingAnimal(Engine& e, Transform& parent, float z, bool fromRight
 
 SceneObject& pickup(Engine& e, Transform& parent, std::string_view tag, float z, int lane) {
   SceneObject& o = object(e, tag, parent, {laneX(lane), kPickupY, z}, tag);
-  o.setTag(std::string(tag));
+  o.setTag(tag);
   o.addComponent<velmora::SphereCollider>(kPickupRadius).setIsTrigger(true);
-  if (tag == "Magnet") {
+  if (tag == Tags::Magnet) {
     o.addComponent<Rotate>();
-  } else if (tag == "Booster") {
+  } else if (tag == Tags::Booster) {
     kinematicBody(o);
     o.addComponent<Booster>();
   } else {
@@ -227,14 +229,14 @@ SceneObject& pickup(Engine& e, Transform& parent, std::string_view tag, float z,
 SceneObject& volume(Engine& e, Transform& parent, std::string_view tag, float zStart, float length, float height) {
   const float h = height > 0 ? height : kVolumeHeight;
   SceneObject& o = object(e, tag, parent, {0, kTriggerFloor + h / 2, zStart + length / 2});
-  o.setTag(std::string(tag));
+  o.setTag(tag);
   trigger(o, {kVolumeWidth, h, length});
   return o;
 }
 
 SceneObject& water(Engine& e, Transform& parent, float zStart, float length) {
   SceneObject& o = object(e, "Water", parent, {0, kTriggerFloor + kWaterDepth / 2, zStart + length / 2}, "water");
-  o.setTag("Fluid");
+  o.setTag(Tags::Fluid);
   trigger(o, {kVolumeWidth, kWaterDepth, length});
   return o;
 }

@@ -49,7 +49,7 @@ SceneObject& bobbingBoulder(Engine& e, Transform& parent, float z, int lane);
 // Leaps across the track out of the water on one side.
 SceneObject& jumpingAnimal(Engine& e, Transform& parent, float z, bool fromRight, int delay);
 
-// Pickups: "lifeKey", "powerKey", "Key", "Magnet", "Booster".
+// Pickups, by their tags: lifeKey, powerKey, Key, Magnet, Booster.
 SceneObject& pickup(Engine& e, Transform& parent, std::string_view tag, float z, int lane);
 
 // Trigger volumes across the whole track.

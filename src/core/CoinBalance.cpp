@@ -8,12 +8,16 @@
 
 namespace Balance {
 
-int add(velmora::PrefsStore& prefs, std::string_view key, long long amount) {
+int sum(int balance, long long amount) {
   constexpr long long kMin = std::numeric_limits<int>::min();
   constexpr long long kMax = std::numeric_limits<int>::max();
   // Clamp the amount first: the sum of two clamped values cannot overflow a long long.
-  const long long sum = static_cast<long long>(prefs.getInt(key)) + std::clamp(amount, kMin - kMax, kMax - kMin);
-  const int balance = static_cast<int>(std::clamp(sum, kMin, kMax));
+  const long long total = static_cast<long long>(balance) + std::clamp(amount, kMin - kMax, kMax - kMin);
+  return static_cast<int>(std::clamp(total, kMin, kMax));
+}
+
+int add(velmora::PrefsStore& prefs, std::string_view key, long long amount) {
+  const int balance = sum(prefs.getInt(key), amount);
   prefs.setInt(key, balance);
   return balance;
 }

@@ -12,8 +12,12 @@ class PrefsStore;
 // takes only what the balance holds.
 namespace Balance {
 
-// Adds `amount` (negative to take away) and returns the new balance, held within the
-// range of a 32-bit integer.
+// `balance` + `amount`, held within the range of a 32-bit integer: the rule itself, for a
+// count the game keeps a copy of (the runner's keys) and writes from that copy.
+int sum(int balance, long long amount);
+
+// Adds `amount` (negative to take away) to the stored balance and returns the new one,
+// held within the range of a 32-bit integer.
 int add(velmora::PrefsStore& prefs, std::string_view key, long long amount);
 
 // Takes `price` (0 or more) when the balance holds at least that much, and says whether

@@ -1,7 +1,9 @@
 #include "menus/HorseSelectionTween.h"
 #include "core/SceneFlow.h"
 
+#include "core/CoinBalance.h"
 #include "core/GameEnums.h"
+#include "core/ObjectNames.h"
 #include "core/ScreenFractions.h"
 #include "menus/Loading.h"
 #include "menus/characterSelTween.h"
@@ -59,9 +61,6 @@ constexpr std::string_view kPurchasedLines[HorseSelectionTween::kHorses] = {"",
                                                                             "Char 5 Purchased and Unlocked",
                                                                             "Char 6 Purchased and Unlocked"};
 
-constexpr std::string_view kPlayerTemplates[HorseSelectionTween::kHorses] = {"Player1", "Player2", "Player3",
-                                                                             "Player4", "Player5", "Player6"};
-
 constexpr std::string_view kPlayingForFirstTime = "PlayingForFirstTime";
 
 // On the 1280 x 800 reference page.
@@ -118,7 +117,7 @@ void HorseSelectionTween::buttonClickFunDown(velmora::Vec2 position) { buttons_.
 void HorseSelectionTween::buttonClickFun(velmora::Vec2 position) { buttons_.releaseStage(position); }
 
 void HorseSelectionTween::refreshCoinLabel() {
-  if (CoinsText_HS) CoinsText_HS->setNumber(app().prefs().getInt(GameEnums::totalCoinsNSR));
+  if (CoinsText_HS) CoinsText_HS->setNumber(CoinBalance::get(app().prefs()));
 }
 
 // ---- locks -------------------------------------------------------------------------------------
@@ -283,10 +282,7 @@ void HorseSelectionTween::buyHorse(int horse) {
     tag->sceneObject().setActive(false);
     return;
   }
-  const int balance = prefs.getInt(GameEnums::totalCoinsNSR);
-  const int price = kPrices[static_cast<size_t>(horse - 1)];
-  if (balance < price) return;
-  prefs.setInt(GameEnums::totalCoinsNSR, balance - price);
+  if (!CoinBalance::spend(prefs, kPrices[static_cast<size_t>(horse - 1)])) return;
   prefs.setString(entry, "true");
   unlocked(horse);
 }
@@ -299,7 +295,7 @@ void HorseSelectionTween::purchase(int sku, std::string_view line) {
 void HorseSelectionTween::ride() {
   if (!Selectionplay || Selectionplay->color.a <= 0.2f) return;
   if (horseIndex < 1 || horseIndex > kHorses) return;
-  characterSelTween::charSelected = std::string(kPlayerTemplates[horseIndex - 1]);
+  characterSelTween::charSelected = std::string(ObjectNames::runnerTemplates[static_cast<size_t>(horseIndex - 1)]);
   if (horseIndex == 1) engine().log().info("Player 1 Selected");
   Loading::loadThroughLoadingScene(engine(), SceneNames::Game);
 }

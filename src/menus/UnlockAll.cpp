@@ -1,14 +1,11 @@
 #include "menus/UnlockAll.h"
 
-#include "core/GameEnums.h"
+#include "core/CoinBalance.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "run/PlyerMStright.h"
-
-#include <algorithm>
-#include <limits>
 
 const velmora::MethodTable& UnlockAll::callableMethods() {
   static const velmora::MethodTable t{"UnlockAll", {velmora::method("AddCoins", &UnlockAll::AddCoins)}};
@@ -28,11 +25,7 @@ void UnlockAll::AddCoins() {
       return;
     }
     velmora::PrefsStore& prefs = game->prefs();
-    // A balance past half the integer range stays at the largest one instead of wrapping.
-    const long long doubled = 2LL * prefs.getInt(GameEnums::totalCoinsNSR);
-    prefs.setInt(GameEnums::totalCoinsNSR,
-                 static_cast<int>(
-                     std::clamp<long long>(doubled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-    game->engine().log().info("coin video: balance doubled to {}", prefs.getInt(GameEnums::totalCoinsNSR));
+    const int doubled = CoinBalance::add(prefs, CoinBalance::get(prefs));
+    game->engine().log().info("coin video: balance doubled to {}", doubled);
   });
 }

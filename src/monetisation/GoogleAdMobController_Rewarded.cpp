@@ -1,6 +1,7 @@
 // The controller's rewarded and rewarded-interstitial ads.
 #include "monetisation/GoogleAdMobController_Single.h"
 
+#include "core/CoinBalance.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
@@ -69,8 +70,7 @@ void GoogleAdMobController_Single::ShowRewardedAd() {
   }
   auto pay = payOnce(std::function<void(const velmora::Reward&)>([this](const velmora::Reward& reward) {
     PrintStatus(fmt::format("Rewarded ad granted a reward: {}", reward.amount));
-    velmora::PrefsStore& prefs = app().prefs();
-    prefs.setInt(kRewardCount, prefs.getInt(kRewardCount) + 150);
+    Balance::add(app().prefs(), kRewardCount, 150);
   }));
   rewardedAd->show({this, [pay](const velmora::Reward& reward) mutable { pay(reward); }});
 }

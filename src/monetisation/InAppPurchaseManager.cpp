@@ -1,5 +1,6 @@
 #include "monetisation/InAppPurchaseManager.h"
 
+#include "core/CoinBalance.h"
 #include "core/GameEnums.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
@@ -9,7 +10,6 @@
 #include "platform/services/Services.h"
 
 #include <algorithm>
-#include <limits>
 
 const std::array<std::string, 6> InAppPurchaseManager::allSkus = {
     "com.orvane.herdrush.noads",     "com.orvane.herdrush.100kcoins",      "com.orvane.herdrush.200kcoins",
@@ -36,12 +36,6 @@ constexpr int kPackCoins[] = {0, 100000, 200000, 400000};
 // Order ids and purchase tokens are unique per purchase; a record needs both to match,
 // so neither a reused order number nor a reused token alone can hide a new purchase.
 std::string purchaseIdentity(const velmora::Purchase& p) { return p.orderId + "|" + p.purchaseToken; }
-
-// A balance near the integer limit stays at the largest one instead of wrapping.
-void addCoins(velmora::PrefsStore& prefs, std::string_view key, int coins) {
-  const long long sum = static_cast<long long>(prefs.getInt(key)) + coins;
-  prefs.setInt(key, static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
-}
 
 }  // namespace
 
@@ -173,8 +167,8 @@ void InAppPurchaseManager::reward(int sku) {
     case 3: {
       // The balance the menu shows and spends; "totalMoney" keeps the tally of coins bought.
       const int coins = kPackCoins[sku];
-      addCoins(prefs, GameEnums::totalCoinsNSR, coins);
-      addCoins(prefs, kTotalMoney, coins);
+      CoinBalance::add(prefs, coins);
+      Balance::add(prefs, kTotalMoney, coins);
       break;
     }
     case 4:

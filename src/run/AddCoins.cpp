@@ -1,6 +1,6 @@
 #include "run/AddCoins.h"
 
-#include "core/GameEnums.h"
+#include "core/CoinBalance.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
@@ -14,6 +14,5 @@ void AddCoins::onTap() {
   if (!ads) return;
   // The store, not this button: the reward may come after the button has gone.
   velmora::PrefsStore& prefs = app().prefs();
-  ads->ShowRewarded(
-      [&prefs] { prefs.setInt(GameEnums::totalCoinsNSR, prefs.getInt(GameEnums::totalCoinsNSR) + kRewardCoins); });
+  ads->ShowRewarded([&prefs] { CoinBalance::add(prefs, kRewardCoins); });
 }

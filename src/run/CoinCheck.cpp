@@ -1,5 +1,6 @@
 #include "run/CoinCheck.h"
 
+#include "core/Tags.h"
 #include "platform/engine/objects/SceneObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/physics/Collider.h"
@@ -12,7 +13,7 @@ constexpr float kStepOutOfWater = 10;
 void CoinCheck::onCollisionEnter(const velmora::Collision&) { colsWithGround = true; }
 
 void CoinCheck::onTriggerStay(velmora::Collider& other) {
-  if (colsWithGround || !other.sceneObject().compareTag("Fluid")) return;
+  if (colsWithGround || !other.sceneObject().compareTag(Tags::Fluid)) return;
   velmora::Transform* set = transform().parent();
   if (!set) return;
   set->setPosition({0, 0, set->position().z + kStepOutOfWater});

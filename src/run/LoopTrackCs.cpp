@@ -1,6 +1,7 @@
 #include "run/LoopTrackCs.h"
 
 #include "core/GameEnums.h"
+#include "core/ObjectNames.h"
 #include "core/RunEvents.h"
 #include "core/ScreenFractions.h"
 #include "core/SceneFlow.h"
@@ -16,7 +17,6 @@
 #include "run/PlyerMStright.h"
 
 #include <algorithm>
-#include <charconv>
 
 using velmora::GuiTexture;
 using velmora::Ref;
@@ -38,7 +38,6 @@ VELMORA_STATIC_RESET(LoopTrackCs) {
 
 namespace {
 
-constexpr std::string_view kDefaultRunner = "Player1";
 // The look-ahead point trails the runner by this much.
 constexpr float kLookBehind = 150;
 // Past this look-ahead z every theme may be drawn.
@@ -47,13 +46,11 @@ constexpr int kTryAgainFontDivisor = 50;
 constexpr float kTutorialDisableDelay = 0.4f;
 constexpr float kTutorialStartDelay = 2.0f;
 
-// The runner templates are "Player1" ... "Player7", one per horse.
+// One runner template per horse, in the horses' order.
 int horseOfTemplate(std::string_view runnerTemplate) {
-  constexpr std::string_view kPrefix = "Player";
-  int horse = 1;
-  if (runnerTemplate.starts_with(kPrefix))
-    std::from_chars(runnerTemplate.data() + kPrefix.size(), runnerTemplate.data() + runnerTemplate.size(), horse);
-  return horse;
+  const auto& templates = ObjectNames::runnerTemplates;
+  const auto it = std::find(templates.begin(), templates.end(), runnerTemplate);
+  return it == templates.end() ? 1 : static_cast<int>(it - templates.begin()) + 1;
 }
 
 }  // namespace
@@ -103,14 +100,14 @@ void LoopTrackCs::start() {
   findBoards();
   mee = this;
   if (snowFall) snowFall->setActive(false);
-  coinPos = {10, 0, -10};
+  coinPos = TrackGeometry::kLaneX;
   sizeTutorial();
   createRunner();
 
   velmora::Engine& e = engine();
-  if (SceneObject* rider = e.find("QZ")) Aj = &rider->transform();
-  if (SceneObject* p = e.find("PlayerPos2")) playerPos2 = &p->transform();
-  if (SceneObject* p = e.find("PlayerStartPos")) playerStartPos = &p->transform();
+  if (SceneObject* rider = e.find(ObjectNames::QZ)) Aj = &rider->transform();
+  if (SceneObject* p = e.find(ObjectNames::PlayerPos2)) playerPos2 = &p->transform();
+  if (SceneObject* p = e.find(ObjectNames::PlayerStartPos)) playerStartPos = &p->transform();
 
   velmora::PrefsStore& prefs = app().prefs();
   if (!prefs.hasKey(GameEnums::IsAppStart)) prefs.setString(GameEnums::IsAppStart, "true");
@@ -173,22 +170,22 @@ void LoopTrackCs::sizeTutorial() {
 }
 
 void LoopTrackCs::createRunner() {
-  ChartoLoad = SceneFlow::charSelected.empty() ? std::string(kDefaultRunner) : SceneFlow::charSelected;
+  ChartoLoad = SceneFlow::charSelected.empty() ? std::string(ObjectNames::defaultRunner) : SceneFlow::charSelected;
   velmora::Engine& e = engine();
   SceneObject* runner = nullptr;
   if (e.resources().hasTemplate(ChartoLoad)) {
     runner = e.resources().instantiate(e, ChartoLoad);
   } else {
     // A name the resources do not know (an older save, a typo in a menu) still gets a run.
-    e.log().warn("no runner template '{}'; riding '{}'", ChartoLoad, kDefaultRunner);
-    ChartoLoad = std::string(kDefaultRunner);
+    e.log().warn("no runner template '{}'; riding '{}'", ChartoLoad, ObjectNames::defaultRunner);
+    ChartoLoad = std::string(ObjectNames::defaultRunner);
     runner = e.resources().instantiate(e, ChartoLoad);
   }
   if (!runner) {
     e.log().error("runner template '{}' is missing; the run has no runner", ChartoLoad);
     return;
   }
-  runner->setName("Player");
+  runner->setName(std::string(ObjectNames::Player));
   horseNumber = horseOfTemplate(ChartoLoad);
   Player = &runner->transform();
   playerObj = runner;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PressReleaseButtons.h"
+#include "core/TrackGeometry.h"
 #include "core/WidthSizing.h"
 #include "platform/app/GameComponent.h"
 #include "platform/engine/base/Math.h"
@@ -47,7 +48,7 @@ class LoopTrackCs : public velmora::GameComponent, public velmora::WidthSizing {
   Tracks track1;
   Tracks track2;
   float limitToCreatTrack = 300;
-  float tempLength = 4766;
+  float tempLength = TrackGeometry::kSegmentLength;
   float PlayerXpos = 0;
   bool bool1 = false;
   bool bool2 = false;
@@ -55,7 +56,7 @@ class LoopTrackCs : public velmora::GameComponent, public velmora::WidthSizing {
   int MinRandomRange = 0;
   int MaxRandomRange = 3;
   int totalTracks = 5;
-  std::array<int, 3> coinPos{10, 0, -10};
+  std::array<int, 3> coinPos = TrackGeometry::kLaneX;
 
   // Runner, start points and weather.
   velmora::Ref<velmora::Transform> Player;  // the runner created on the first frame

@@ -3,6 +3,7 @@
 // the run, and the save-me bought with a rewarded video.
 #include "run/LoopTrackCs.h"
 
+#include "core/CoinBalance.h"
 #include "core/GameEnums.h"
 #include "core/RunEvents.h"
 #include "core/SceneFlow.h"
@@ -195,7 +196,8 @@ void LoopTrackCs::SaveMeRewarded(int death) {
   engine().log().info("save-me bought");
   if (TryAgainGUI) TryAgainGUI->transform().setPosition(kTryAgainAside);
 
-  PlyerMStright::totalKeysNSR -= 1;
+  // Taken also below zero: the video bought the save-me, whatever the count.
+  PlyerMStright::totalKeysNSR = Balance::sum(PlyerMStright::totalKeysNSR, -1);
   app().prefs().setInt(GameEnums::keysNumber, PlyerMStright::totalKeysNSR);
   runner->restoreCartPos();
   if (events_) events_->raise(SaveMeTaken{.death = death, .keysLeft = PlyerMStright::totalKeysNSR});

@@ -1,5 +1,6 @@
 #include "run/Obstacle.h"
 
+#include "core/Tags.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/objects/SceneObject.h"
 #include "platform/engine/objects/Transform.h"
@@ -35,7 +36,7 @@ void Obstacle::update() {
 
 void Obstacle::onTriggerStay(velmora::Collider& other) {
   const velmora::SceneObject& o = other.sceneObject();
-  if (o.compareTag("Obstacle"))
+  if (o.compareTag(Tags::Obstacle))
     transform().setPosition(transform().position() + velmora::Vec3{0, 0, kStepOutOfObstacle});
-  if (o.compareTag("Wood")) transform().setPosition(transform().position() + velmora::Vec3{0, 0, kStepOutOfWood});
+  if (o.compareTag(Tags::Wood)) transform().setPosition(transform().position() + velmora::Vec3{0, 0, kStepOutOfWood});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TrackGeometry.h"
 #include "platform/app/GameComponent.h"
 #include "platform/engine/base/Ref.h"
 #include "platform/engine/schedule/Routine.h"
@@ -19,7 +20,7 @@ class Obstacle : public velmora::GameComponent {
   float PlayerXpos = 0;                     // the runner's z - 100
   int RandomX = 0;                          // lane index of the last jump
   float RandomZ = 0;                        // distance ahead of PlayerXpos of the last jump
-  std::array<int, 3> coinPos{10, 0, -10};   // lane x positions
+  std::array<int, 3> coinPos = TrackGeometry::kLaneX;  // lane x positions
 
   void start() override;
   void update() override;

@@ -1,6 +1,9 @@
 #include "run/PlyerMStright.h"
 
+#include "core/CoinBalance.h"
 #include "core/GameEnums.h"
+#include "core/ObjectNames.h"
+#include "core/Tags.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/AudioSource.h"
@@ -195,7 +198,7 @@ void PlyerMStright::probeGround() {
   // Trigger volumes (water, pickups, the desert's sky switches) never hide the ground.
   const auto hit = app().physics().raycast(steeredModel()->position(), -transform().up(), kGroundProbeLength,
                                            velmora::kAllLayers, velmora::TriggerQuery::Ignore);
-  if (hit && hit->collider && hit->collider->sceneObject().compareTag("Ground")) isGround = true;
+  if (hit && hit->collider && hit->collider->sceneObject().compareTag(Tags::Ground)) isGround = true;
 }
 
 void PlyerMStright::checkFallOffTrack() {
@@ -258,31 +261,31 @@ void PlyerMStright::onTriggerEnter(velmora::Collider& other) {
   SmoothFollowCs* chase = SmoothFollowCs::mee.get();
   LoopTrackCs* track = LoopTrackCs::mee.get();
 
-  if (tag == "Coin") {
+  if (tag == Tags::Coin) {
     o.setActive(false);
     if (audio_) audio_->playOneShot(coinClip);
     if (Gui_PlayArea::gui) Gui_PlayArea::gui->Coins += 1;
     ++coins_;
     if (events_) events_->raise(CoinCollected{.coins = coins_});
   }
-  if (tag == "Obstacle" && !GameTesting) Fall();
-  if (tag == "ObstacleNew") Fall();
-  if (tag == "lifeKey" && o.activeInHierarchy()) {
+  if (tag == Tags::Obstacle && !GameTesting) Fall();
+  if (tag == Tags::ObstacleNew) Fall();
+  if (tag == Tags::lifeKey && o.activeInHierarchy()) {
     if (audio_) audio_->playOneShot(powerClip1);
     o.setActive(false);
     velmora::PrefsStore& prefs = app().prefs();
-    prefs.setInt(GameEnums::keysNumber, totalKeysNSR + 1);
+    prefs.setInt(GameEnums::keysNumber, Balance::sum(totalKeysNSR, 1));
     totalKeysNSR = prefs.getInt(GameEnums::keysNumber);
   }
-  if (tag == "powerKey" && o.activeInHierarchy()) {
+  if (tag == Tags::powerKey && o.activeInHierarchy()) {
     if (audio_) audio_->playOneShot(powerClip1);
     cancelInvoke("stopGameTesting");
     o.setActive(false);
     if (chase) chase->powerModeOn();
     GameTesting = true;
   }
-  if (tag == "autoJump" && GameTesting) Jump();
-  if (tag == "skyDesert") {
+  if (tag == Tags::autoJump && GameTesting) Jump();
+  if (tag == Tags::skyDesert) {
     if (track) {
       e.renderSettings().skybox = track->skyDesert;
       track->rainTrue();
@@ -294,7 +297,7 @@ void PlyerMStright::onTriggerEnter(velmora::Collider& other) {
       chase->rotateCamera({0, 270, 0}, "easeInOutQuint");
     }
   }
-  if (tag == "skyDesertStop") {
+  if (tag == Tags::skyDesertStop) {
     if (track) track->rainFalse();
     e.renderSettings().fog = true;
     if (track) e.renderSettings().skybox = track->skyBox1;
@@ -304,28 +307,25 @@ void PlyerMStright::onTriggerEnter(velmora::Collider& other) {
       chase->rotateCamera(SmoothFollowCs::kNearViewAngles, "easeInOutCirc");
     }
   }
-  if (tag == "snowFallTrigger" && track) {
+  if (tag == Tags::snowFallTrigger && track) {
     track->snowTrue();
     e.renderSettings().skybox = track->skyIce;
   }
-  if (tag == "snowStopTrigger" && track) {
+  if (tag == Tags::snowStopTrigger && track) {
     track->snowFalse();
     e.renderSettings().skybox = track->skyBox1;
   }
-  if (tag == "Magnet") {
+  if (tag == Tags::Magnet) {
     if (audio_) audio_->playOneShot(magnetClip);
     magnetEnabled = true;
     startRoutine(magnetDelay());
   }
-  if (tag == "Key") {
-    velmora::PrefsStore& prefs = app().prefs();
-    prefs.setInt(GameEnums::Keys, prefs.getInt(GameEnums::Keys) + 1);
-  }
-  if (tag == "SlideObstacle" && !(anim && anim->getBool("Roll"))) Fall();
+  if (tag == Tags::Key) Balance::add(app().prefs(), GameEnums::Keys, 1);
+  if (tag == Tags::SlideObstacle && !(anim && anim->getBool("Roll"))) Fall();
 }
 
 void PlyerMStright::onCollisionEnter(const velmora::Collision& collision) {
-  if (!collision.sceneObject || collision.sceneObject->name() != "Box005") return;
+  if (!collision.sceneObject || collision.sceneObject->name() != ObjectNames::Box005) return;
   if (audio_) {
     audio_->clip = fallClip;
     audio_->play();

@@ -3,6 +3,7 @@
 // the run's end.
 #include "run/PlyerMStright.h"
 
+#include "core/CoinBalance.h"
 #include "core/GameEnums.h"
 #include "core/TempPrefs.h"
 #include "platform/app/App.h"
@@ -18,7 +19,6 @@
 #include "social/GSConfig.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 constexpr float kLevelFailActionsDelay = 0.7f;
@@ -79,26 +79,25 @@ void PlyerMStright::recordRun() {
   const int coins = Gui_PlayArea::gui ? Gui_PlayArea::gui->Coins : 0;
   if (prefs.getInt(GameEnums::bestDistanceNSR) < distance) prefs.setInt(GameEnums::bestDistanceNSR, distance);
 
-  totalcoinsThere = prefs.getInt(GameEnums::totalCoinsNSR);
+  totalcoinsThere = CoinBalance::get(prefs);
   // The save-me board records a run that has no key left, declining it records the run
   // again, and a run saved by a video may be recorded at each later death: only the
   // coins collected since the last recording are new to the balance.
-  const long long fresh = std::max(0, coins - coinsRecorded_);
+  const int fresh = std::max(0, coins - coinsRecorded_);
   coinsRecorded_ = std::max(coinsRecorded_, coins);
-  prefs.setInt(GameEnums::totalCoinsNSR,
-               static_cast<int>(std::min<long long>(totalcoinsThere + fresh, std::numeric_limits<int>::max())));
+  const int balance = CoinBalance::add(prefs, fresh);
 
   if (LoopTrackCs* loop = LoopTrackCs::mee.get()) {
     if (loop->distanceTravelled) loop->distanceTravelled->setNumber(distance);
     if (loop->bestDistance) loop->bestDistance->setNumber(prefs.getInt(GameEnums::bestDistanceNSR));
-    if (loop->coinsCollected) loop->coinsCollected->setNumber(prefs.getInt(GameEnums::totalCoinsNSR));
+    if (loop->coinsCollected) loop->coinsCollected->setNumber(balance);
   }
   if (events_)
     events_->raise(RunRecorded{.distance = distance,
                                .coins = coins,
-                               .coinsAdded = static_cast<int>(fresh),
+                               .coinsAdded = fresh,
                                .bestDistance = prefs.getInt(GameEnums::bestDistanceNSR),
-                               .coinBalance = prefs.getInt(GameEnums::totalCoinsNSR)});
+                               .coinBalance = balance});
 }
 
 void PlyerMStright::Ad_LeveFail_RunAction() {
@@ -115,19 +114,14 @@ void PlyerMStright::Ad_LeveFail_RunAction() {
 }
 
 void PlyerMStright::ScorePushing() {
-  const int balance = app().prefs().getInt(GameEnums::totalCoinsNSR);
+  const int balance = CoinBalance::get(app().prefs());
   app().services().games.submitScore(GSConfig::LeaderBoardID, balance, "");
   engine().log().info("coin balance {} sent to the leaderboard", balance);
 }
 
 void PlyerMStright::AddMoreCoins() {
   velmora::PrefsStore& prefs = app().prefs();
-  totalcoinsThere = prefs.getInt(GameEnums::totalCoinsNSR);
-  // A balance past half the integer range stays at the largest one instead of wrapping.
-  const long long doubled = 2LL * totalcoinsThere;
-  prefs.setInt(GameEnums::totalCoinsNSR,
-               static_cast<int>(
-                   std::clamp<long long>(doubled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-  if (LoopTrackCs::mee && LoopTrackCs::mee->coinsCollected)
-    LoopTrackCs::mee->coinsCollected->setNumber(prefs.getInt(GameEnums::totalCoinsNSR));
+  totalcoinsThere = CoinBalance::get(prefs);
+  const int doubled = CoinBalance::add(prefs, totalcoinsThere);
+  if (LoopTrackCs::mee && LoopTrackCs::mee->coinsCollected) LoopTrackCs::mee->coinsCollected->setNumber(doubled);
 }

@@ -1,6 +1,7 @@
 #include "run/SmoothFollowCs.h"
 
 #include "core/GameEnums.h"
+#include "core/ObjectNames.h"
 #include "core/ScreenFractions.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/Camera.h"
@@ -57,8 +58,9 @@ void SmoothFollowCs::onDestroy() {
 void SmoothFollowCs::start() {
   onlyTopView = false;
   velmora::Engine& e = engine();
-  if (velmora::SceneObject* o = e.find("changePosition")) changePosition = o->getComponent<velmora::GuiTexture>();
-  if (velmora::SceneObject* o = e.find("changeTopPosition"))
+  if (velmora::SceneObject* o = e.find(ObjectNames::changePosition))
+    changePosition = o->getComponent<velmora::GuiTexture>();
+  if (velmora::SceneObject* o = e.find(ObjectNames::changeTopPosition))
     changeTopPosition = o->getComponent<velmora::GuiTexture>();
 
   setLight(kPowerLight);
@@ -88,7 +90,7 @@ void SmoothFollowCs::update() {
   if (e.input().pointerWentDown()) testingCamPosFun(e.input().pointerPosition());
 
   if (!target)
-    if (velmora::SceneObject* rider = e.find("QZ")) target = &rider->transform();
+    if (velmora::SceneObject* rider = e.find(ObjectNames::QZ)) target = &rider->transform();
   PlyerMStright* runner = PlyerMStright::mee.get();
   if (!target || !runner) return;
 

@@ -1,5 +1,6 @@
 #include "run/cointRotation.h"
 
+#include "core/Tags.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/objects/SceneObject.h"
 #include "platform/engine/objects/Transform.h"
@@ -44,7 +45,7 @@ void cointRotation::update() {
 }
 
 void cointRotation::onTriggerEnter(velmora::Collider& other) {
-  if (!other.sceneObject().compareTag("Player")) return;
+  if (!other.sceneObject().compareTag(Tags::Player)) return;
   engine().log().info("coin taken by the runner");
   transform().setLocalPosition(oldPos);
 }

@@ -1,5 +1,6 @@
 #include "run/levelFail.h"
 
+#include "core/CoinBalance.h"
 #include "core/GameEnums.h"
 #include "core/ScreenFractions.h"
 #include "core/SceneFlow.h"
@@ -47,8 +48,7 @@ void levelFail::onGUI() {
 void levelFail::countRun() {
   velmora::PrefsStore& prefs = app().prefs();
   const int runCoins = Gui_PlayArea::gui ? Gui_PlayArea::gui->Coins : 0;
-  TotalCoins = prefs.getInt(GameEnums::Coins) + runCoins;
-  prefs.setInt(GameEnums::Coins, TotalCoins);
+  TotalCoins = Balance::add(prefs, GameEnums::Coins, runCoins);
   TotalDistancePrev = prefs.getInt(GameEnums::Distance);
   TotalDistance = SmoothFollowCs::mee ? SmoothFollowCs::mee->distanceTraveled : 0;
   BestDistance = std::max(TotalDistancePrev, TotalDistance);

@@ -1,5 +1,6 @@
 #include "run/pingPong2.h"
 
+#include "core/ObjectNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/objects/Transform.h"
 
@@ -7,7 +8,7 @@ namespace {
 constexpr float kRate = 2;
 }  // namespace
 
-void pingPong2::start() { attacher = transform().find("SmashBoxAttacher"); }
+void pingPong2::start() { attacher = transform().find(ObjectNames::SmashBoxAttacher); }
 
 void pingPong2::update() {
   const auto clock = static_cast<float>(engine().time().time());

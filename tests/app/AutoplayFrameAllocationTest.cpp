@@ -8,6 +8,7 @@
 #include "content/GameContent.h"
 #include "core/GameEnums.h"
 #include "core/RunEvents.h"
+#include "core/SceneFlow.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
 #include "run/PlyerMStright.h"
@@ -58,7 +59,7 @@ struct AutoplayFrames : ::testing::Test {
 };
 
 TEST_F(AutoplayFrames, ARunAllocatesNothingInTheBotOrTheRecorder) {
-  app.engine().scenes().loadScene("Game");
+  app.engine().scenes().loadScene(SceneNames::Game);
   // Two seconds bring the run to its steady state (see the game's own frame test).
   play(150, false);
   ASSERT_TRUE(PlyerMStright::mee);
@@ -69,7 +70,7 @@ TEST_F(AutoplayFrames, ARunAllocatesNothingInTheBotOrTheRecorder) {
 }
 
 TEST_F(AutoplayFrames, TheMenuAllocatesNothingInTheBotOrTheRecorder) {
-  app.engine().scenes().loadScene("HorseSelection");
+  app.engine().scenes().loadScene(SceneNames::HorseSelection);
   play(30, false);
   // Opens the selection board: the frames up to the tap on the ride button.
   play(180, true);

@@ -1,5 +1,7 @@
 #include "app/RunPilot.h"
 
+#include "core/TrackGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -66,7 +68,7 @@ TEST_F(RunPilotTest, KeepsAClearLaneAndLeavesABlockedOne) {
 }
 
 TEST_F(RunPilotTest, JumpsWhatBarsEveryLaneAtTheRightDistance) {
-  for (float x : RunPilot::kLanes) low(x, 100);
+  for (float x : TrackGeometry::kLanes) low(x, 100);
   float jumpedAt = -1;
   for (int i = 0; i < 120 && jumpedAt < 0; ++i) {
     const PilotDecision d = pilot.decide(runner, near);

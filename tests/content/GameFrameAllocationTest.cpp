@@ -4,6 +4,7 @@
 
 #include "content/RunContent.h"
 #include "core/GameEnums.h"
+#include "core/SceneFlow.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
 #include "run/LoopTrackCs.h"
@@ -18,7 +19,7 @@ struct GameFrame : ::testing::Test {
   void SetUp() override {
     registerRunContent(app);
     app.prefs().setString(GameEnums::IsAppStart, "false");  // the tutorial seen before
-    app.engine().scenes().loadScene("Game");
+    app.engine().scenes().loadScene(SceneNames::Game);
     app.engine().step();
     // The first two seconds bring the opening view's turn, the coins finding their rider
     // and the obstacles finding the runner; after that the run is in its steady state.

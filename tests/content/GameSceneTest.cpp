@@ -3,6 +3,7 @@
 #include "content/RunLayout.h"
 #include "content/TrackPieces.h"
 #include "core/GameEnums.h"
+#include "core/SceneFlow.h"
 #include "menus/Loading.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
@@ -46,7 +47,7 @@ struct GameSceneTest : ::testing::Test {
     app.prefs().setString(GameEnums::IsAppStart, "false");
   }
   void load() {
-    app.engine().scenes().loadScene("Game");
+    app.engine().scenes().loadScene(SceneNames::Game);
     app.engine().runFrames(3);
   }
   PlyerMStright& runner() { return *PlyerMStright::mee; }
@@ -198,7 +199,7 @@ class PauseScreenLayout : public GameSceneTest, public ::testing::WithParamInter
 
 TEST_P(PauseScreenLayout, NoTwoButtonsOverlap) {
   app.engine().screen().setSize(GetParam(), 1080);
-  app.engine().scenes().loadScene("PauseScreen");
+  app.engine().scenes().loadScene(SceneNames::PauseScreen);
   app.engine().runFrames(2);
   std::vector<velmora::GuiTexture*> buttons;
   for (const char* name : {"reset", "mute", "home", "Tgame", "closebutton"}) {
@@ -341,10 +342,9 @@ class Rider {
   void frame() {
     PlyerMStright& r = *PlyerMStright::mee;
     const Vec3 me = r.myplayer->transform().position();
-    constexpr float kLanes[3] = {10, 0, -10};
     float best = -1;
     float bestLane = lane_;
-    for (float lane : kLanes) {
+    for (float lane : runlayout::kLanes) {
       float clear = 160;
       for (velmora::SceneObject* h : hazards_) {
         if (!h->activeInHierarchy()) continue;
@@ -553,9 +553,9 @@ TEST_F(WholeRun, DiesBuysASaveMeDiesAgainDeclinesAndStartsANewRun) {
   app.engine().runFor(1.5);
   tap(*loop().TryAgainReset);
   EXPECT_EQ(app.engine().scenes().activeSceneName(), Loading::kSceneName);
-  EXPECT_EQ(Loading::levelName, "Game");
-  for (int i = 0; i < 90 && app.engine().scenes().activeSceneName() != "Game"; ++i) app.engine().step();
-  ASSERT_EQ(app.engine().scenes().activeSceneName(), "Game");
+  EXPECT_EQ(Loading::levelName, SceneNames::Game);
+  for (int i = 0; i < 90 && app.engine().scenes().activeSceneName() != SceneNames::Game; ++i) app.engine().step();
+  ASSERT_EQ(app.engine().scenes().activeSceneName(), SceneNames::Game);
   app.engine().step();  // the new run's set-up
   EXPECT_FLOAT_EQ(root().position().z, runlayout::kPlayerPos2.z);
   app.engine().step();

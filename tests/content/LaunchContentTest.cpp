@@ -1,5 +1,6 @@
 #include "content/LaunchContent.h"
 #include "core/EventManager.h"
+#include "core/SceneFlow.h"
 
 #include "menus/Loading.h"
 #include "monetisation/GoogleAdMobController_Single.h"
@@ -23,7 +24,7 @@ struct Launch {
   explicit Launch(Entries settings = {}) : app(config(std::move(settings))) {
     app.engine().trace().keepInMemory(true);
     registerLaunchContent(app);
-    app.engine().scenes().loadScene("Launch");
+    app.engine().scenes().loadScene(SceneNames::Launch);
     app.engine().step();
   }
   static velmora::AppConfig config(Entries settings) {
@@ -77,7 +78,8 @@ TEST(LaunchContent, LaunchLeadsToTheMenuAndTheControllerStays) {
     Entries settings;
     std::string menu;
   };
-  for (const Case& c : {Case{{}, "HorseSelection"}, Case{{{"game.menuScene", "Menu"}}, "Menu"}}) {
+  const std::string menu(SceneNames::Menu);
+  for (const Case& c : {Case{{}, std::string(SceneNames::HorseSelection)}, Case{{{"game.menuScene", menu}}, menu}}) {
     SCOPED_TRACE(c.menu);
     Launch l(c.settings);
     EXPECT_EQ(Loading::levelName, c.menu);

@@ -1,5 +1,6 @@
 #include "content/LoadingContent.h"
 
+#include "core/SceneFlow.h"
 #include "menus/Loading.h"
 #include "menus/loadRotater.h"
 #include "platform/app/App.h"
@@ -14,7 +15,7 @@ namespace {
 TEST(LoadingContent, TheLoadingSceneHoldsTheCaptionAndTheSpinnerWithItsTextAndBackground) {
   velmora::App app;
   registerLoadingContent(app);
-  ASSERT_TRUE(app.engine().scenes().hasScene("LoadingScene"));
+  ASSERT_TRUE(app.engine().scenes().hasScene(SceneNames::LoadingScene));
   Loading::loadThroughLoadingScene(app.engine(), "");
   app.engine().step();
 

@@ -4,6 +4,7 @@
 #include "content/RunContent.h"
 #include "core/BGSoundManager.h"
 #include "core/GameEnums.h"
+#include "core/SceneFlow.h"
 #include "menus/ImageFillControllernew.h"
 #include "menus/Loading.h"
 #include "menus/WatchToUnlockWeapon.h"
@@ -151,9 +152,9 @@ TEST(MenuContent, APlayerEarnsCoinsBuysHorseTwoAndACoinPackAndRidesIt) {
 
     // A run ends with 10500 coins in the balance, as the run's end writes it; home again.
     game.app.engine().runFor(6);  // past the manager's first inventory query
-    goTo(game, "Game");
+    goTo(game, SceneNames::Game);
     game.prefs().setInt(GameEnums::totalCoinsNSR, 10500);
-    goTo(game, "HorseSelection");
+    goTo(game, SceneNames::HorseSelection);
     EXPECT_EQ(game.screen().CoinsText_HS->text(), "10500");
 
     game.openSelection();
@@ -188,7 +189,8 @@ TEST(MenuContent, APlayerEarnsCoinsBuysHorseTwoAndACoinPackAndRidesIt) {
   game.click("Selectionplay");
   EXPECT_EQ(characterSelTween::charSelected, "Player2");
   game.app.engine().runFor(1.5);
-  EXPECT_EQ(game.scenesLoaded(), (std::vector<std::string>{"LoadingScene", "Game"}));
+  EXPECT_EQ(game.scenesLoaded(),
+            (std::vector<std::string>{std::string(SceneNames::LoadingScene), std::string(SceneNames::Game)}));
   game.app.engine().step();
   ASSERT_TRUE(LoopTrackCs::mee);
   EXPECT_EQ(LoopTrackCs::mee->ChartoLoad, "Player2");

@@ -6,6 +6,7 @@
 
 #include "content/LoadingContent.h"
 #include "content/MenuContent.h"
+#include "core/SceneFlow.h"
 #include "menus/HorseSelectionTween.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "monetisation/InAppPurchaseManager.h"
@@ -73,7 +74,7 @@ struct MenuGame {
 
   // Loads the menu and runs its first frame.
   void open() {
-    app.engine().scenes().loadScene("HorseSelection");
+    app.engine().scenes().loadScene(SceneNames::HorseSelection);
     app.engine().runFrames(2);
   }
 

@@ -64,6 +64,11 @@ TEST(CoinBalance, OtherBalancesFollowTheSameRule) {
   EXPECT_EQ(Balance::add(*prefs, GameEnums::Coins, kMax), kMax);
   EXPECT_EQ(Balance::add(*prefs, GameEnums::Coins, 1), kMax);
   EXPECT_FALSE(prefs->hasKey(GameEnums::totalCoinsNSR));
+  // A count the game keeps a copy of is summed by the same rule.
+  EXPECT_EQ(Balance::sum(kMax - 1, 1), kMax);
+  EXPECT_EQ(Balance::sum(kMax, 1), kMax);
+  EXPECT_EQ(Balance::sum(0, -1), -1);
+  EXPECT_EQ(Balance::sum(kMin, -1), kMin);
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST(HorseSelectionTween, TheRideButtonIgnoresALockedHorse) {
   game.browseForward();
   game.click("Selectionplay");
   game.app.engine().step();
-  EXPECT_EQ(game.app.engine().scenes().activeSceneName(), "HorseSelection");
+  EXPECT_EQ(game.app.engine().scenes().activeSceneName(), SceneNames::HorseSelection);
   EXPECT_EQ(characterSelTween::charSelected, "");
 }
 
@@ -263,8 +263,8 @@ TEST(HorseSelectionTween, RidingHandsTheTemplateOverAndLeavesThroughTheLoadingSc
     game.click("Selectionplay");
     SCOPED_TRACE(c.horse);
     EXPECT_EQ(characterSelTween::charSelected, c.template_);
-    EXPECT_EQ(Loading::levelName, "Game");
-    EXPECT_EQ(game.app.engine().scenes().activeSceneName(), "LoadingScene");
+    EXPECT_EQ(Loading::levelName, SceneNames::Game);
+    EXPECT_EQ(game.app.engine().scenes().activeSceneName(), SceneNames::LoadingScene);
     EXPECT_EQ(game.logged("Player 1 Selected"), c.horse == 1 ? 1u : 0u);
   }
 }

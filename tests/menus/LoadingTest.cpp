@@ -1,5 +1,6 @@
 #include "menus/Loading.h"
 
+#include "core/SceneFlow.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/GuiTexture.h"
 
@@ -28,8 +29,8 @@ struct Game {
   Game() {
     app.engine().trace().keepInMemory(true);
     app.engine().scenes().registerScene(std::string(Loading::kSceneName), buildLoadingScene);
-    app.engine().scenes().registerScene("HorseSelection", [](velmora::Engine&) {});
-    app.engine().scenes().registerScene("Game", [](velmora::Engine&) {});
+    app.engine().scenes().registerScene(std::string(SceneNames::HorseSelection), [](velmora::Engine&) {});
+    app.engine().scenes().registerScene(std::string(SceneNames::Game), [](velmora::Engine&) {});
   }
 
   // The game-clock times at which each scene was loaded, in order.
@@ -42,12 +43,12 @@ struct Game {
 
 TEST(Loading, TheTargetIsLoadedOneSecondAfterTheLoadingSceneOpens) {
   Game g;
-  Loading::loadThroughLoadingScene(g.app.engine(), "Game");
+  Loading::loadThroughLoadingScene(g.app.engine(), SceneNames::Game);
   g.app.engine().runFor(3);
   const auto loads = g.loads();
   ASSERT_EQ(loads.size(), 2u);
-  EXPECT_EQ(loads[0].first, "LoadingScene");
-  EXPECT_EQ(loads[1].first, "Game");
+  EXPECT_EQ(loads[0].first, SceneNames::LoadingScene);
+  EXPECT_EQ(loads[1].first, SceneNames::Game);
   // The loading scene starts in the frame after its load; the wait begins there.
   const double frame = g.app.engine().config().frameTime;
   EXPECT_GE(loads[1].second - loads[0].second, 1.0 + frame - 1e-6);
@@ -56,13 +57,13 @@ TEST(Loading, TheTargetIsLoadedOneSecondAfterTheLoadingSceneOpens) {
 
 TEST(Loading, ATargetThatBecomesAvailableLaterIsLoadedOneSecondAfterThat) {
   Game g;
-  Loading::loadThroughLoadingScene(g.app.engine(), "StorePage");
+  Loading::loadThroughLoadingScene(g.app.engine(), SceneNames::StorePage);
   g.app.engine().runFor(2);
-  ASSERT_EQ(g.app.engine().scenes().activeSceneName(), "LoadingScene");
+  ASSERT_EQ(g.app.engine().scenes().activeSceneName(), SceneNames::LoadingScene);
   const double available = g.app.engine().time().time();
-  g.app.engine().scenes().registerScene("StorePage", [](velmora::Engine&) {});
+  g.app.engine().scenes().registerScene(std::string(SceneNames::StorePage), [](velmora::Engine&) {});
   g.app.engine().runFor(2);
-  ASSERT_EQ(g.loads().back().first, "StorePage");
+  ASSERT_EQ(g.loads().back().first, SceneNames::StorePage);
   EXPECT_NEAR(g.loads().back().second - available, 1.0, 2 * g.app.engine().config().frameTime);
 }
 
@@ -72,19 +73,19 @@ TEST(Loading, AnUnknownOrEmptyTargetIsNeverLoaded) {
     Game g;
     Loading::loadThroughLoadingScene(g.app.engine(), target);
     g.app.engine().runFor(10);
-    EXPECT_EQ(g.app.engine().scenes().activeSceneName(), "LoadingScene");
+    EXPECT_EQ(g.app.engine().scenes().activeSceneName(), SceneNames::LoadingScene);
     EXPECT_EQ(g.loads().size(), 1u);
   }
 }
 
 TEST(Loading, TheLastTargetWrittenInAFrameWins) {
   Game g;
-  Loading::loadThroughLoadingScene(g.app.engine(), "Game");
-  Loading::loadThroughLoadingScene(g.app.engine(), "HorseSelection");
+  Loading::loadThroughLoadingScene(g.app.engine(), SceneNames::Game);
+  Loading::loadThroughLoadingScene(g.app.engine(), SceneNames::HorseSelection);
   g.app.engine().runFor(3);
   const auto loads = g.loads();
   ASSERT_EQ(loads.size(), 2u);
-  EXPECT_EQ(loads[1].first, "HorseSelection");
+  EXPECT_EQ(loads[1].first, SceneNames::HorseSelection);
 }
 
 TEST(Loading, TheCaptionIsSizedOnThePage) {

@@ -4,6 +4,7 @@
 // player would open it, with the helpers the menu tests share: clicks on GUI textures and
 // on world buttons, and the trace.
 
+#include "core/SceneFlow.h"
 #include "menus/HorseSelectionTween.h"
 #include "monetisation/InAppPurchaseManager.h"
 #include "platform/app/App.h"
@@ -62,7 +63,7 @@ struct MenuGame {
 
   // Loads the menu and runs its first frame.
   void open() {
-    app.engine().scenes().loadScene("HorseSelection");
+    app.engine().scenes().loadScene(SceneNames::HorseSelection);
     app.engine().runFrames(2);
   }
 

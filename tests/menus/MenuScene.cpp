@@ -8,6 +8,7 @@
 
 #include "core/BGSoundManager.h"
 #include "core/SceneFlow.h"
+#include "core/Tags.h"
 #include "menus/HorseSelectionTween.h"
 #include "menus/UnlockAll.h"
 #include "menus/WatchToUnlockWeapon.h"
@@ -117,7 +118,7 @@ void horses(velmora::Engine& e, HorseSelectionTween& screen, velmora::Transform&
 
 void buildMenuScene(velmora::Engine& e) {
   velmora::SceneObject& camera = e.createObject("Main Camera");
-  camera.setTag("MainCamera");
+  camera.setTag(Tags::MainCamera);
   camera.transform().setPosition(kLineUpView);
   camera.addComponent<velmora::Camera>();
   camera.addComponent<velmora::AudioSource>();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct CoinVideo {
@@ -57,10 +59,17 @@ TEST(UnlockAll, ASkippedVideoOrNoAdControllerLeavesTheBalance) {
 }
 
 TEST(UnlockAll, ABalanceNearTheLimitStaysAtTheLargest) {
-  CoinVideo video;
-  video.app.prefs().setInt(GameEnums::totalCoinsNSR, 2'000'000'000);
-  video.watch();
-  EXPECT_EQ(video.balance(), 2'147'483'647);
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int before;
+    int after;
+  };
+  for (const Case& c : {Case{kMax / 2, kMax - 1}, Case{kMax / 2 + 1, kMax}, Case{2'000'000'000, kMax}}) {
+    CoinVideo video;
+    video.app.prefs().setInt(GameEnums::totalCoinsNSR, c.before);
+    video.watch();
+    EXPECT_EQ(video.balance(), c.after) << c.before;
+  }
 }
 
 }  // namespace

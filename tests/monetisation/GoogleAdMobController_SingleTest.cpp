@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -276,6 +277,17 @@ TEST(AdController, ShowRewardedAdAdds150ToCCPerReward) {
   g.ads().ShowRewardedAd();
   g.app.engine().runFor(kShow + kLoad);
   EXPECT_EQ(g.prefs().getInt("CC"), 300);
+}
+
+TEST(AdController, TheRewardTallyStopsAtTheLargestNumber) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Game g([](velmora::App& a) { a.prefs().setInt("CC", kMax - 200); });
+  g.app.engine().runFor(kLoad);
+  for (const int after : {kMax - 50, kMax}) {
+    g.ads().ShowRewardedAd();
+    g.app.engine().runFor(kShow + kLoad);
+    EXPECT_EQ(g.prefs().getInt("CC"), after);
+  }
 }
 
 TEST(AdController, ARewardedVideoNotLoadedIsAskedFor) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -205,6 +206,25 @@ TEST(InAppPurchaseManager, ACoinPackIsGrantedOnceAcrossPurchaseConsumptionAndARe
     EXPECT_FALSE(again.billing().owns(Skus::allSkus[1]));
     EXPECT_EQ(again.coins(), 100000);
     EXPECT_EQ(again.prefs().getInt("totalMoney"), 100000);
+  }
+}
+
+TEST(InAppPurchaseManager, ACoinPackNearTheLargestBalanceFillsItUpInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int before;  // in the balance, and in the tally of coins bought
+    int after;
+  };
+  for (const Case& c : {Case{kMax - 100001, kMax - 1}, Case{kMax - 100000, kMax}, Case{kMax - 99999, kMax},
+                        Case{kMax, kMax}}) {
+    SCOPED_TRACE(c.before);
+    Shop shop([&](velmora::App& app) {
+      app.prefs().setInt(GameEnums::totalCoinsNSR, c.before);
+      app.prefs().setInt("totalMoney", c.before);
+    });
+    shop.buy(Skus::allSkus[1]);
+    EXPECT_EQ(shop.coins(), c.after);
+    EXPECT_EQ(shop.prefs().getInt("totalMoney"), c.after);
   }
 }
 

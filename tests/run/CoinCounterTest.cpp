@@ -15,6 +15,7 @@
 #include "run/coinsVisibleCheck.h"
 #include "run/cointRotation.h"
 
+#include <climits>
 #include <ostream>
 #include <string>
 
@@ -183,7 +184,11 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CoinVideoReward,
                          ::testing::Values(RewardCase{"Earned", velmora::RewardOutcome::Earn, false, 250, 1250},
                                            RewardCase{"EarnedOverTheMenusText", velmora::RewardOutcome::Earn, true, 0,
                                                       1000},
-                                           RewardCase{"Skipped", velmora::RewardOutcome::Skip, false, 250, 250}),
+                                           RewardCase{"Skipped", velmora::RewardOutcome::Skip, false, 250, 250},
+                                           RewardCase{"JustReachingTheLargestBalance", velmora::RewardOutcome::Earn,
+                                                      false, INT_MAX - 1000, INT_MAX},
+                                           RewardCase{"StoppingAtTheLargestBalance", velmora::RewardOutcome::Earn, false,
+                                                      INT_MAX - 999, INT_MAX}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "RunScene.h"
 
 #include "core/GameEnums.h"
+#include "core/SceneFlow.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/Animator.h"
@@ -56,7 +57,7 @@ class GameScene : public ::testing::Test {
   // Loads "Game" and runs `frames` frames of it: the first sets the scene up and creates
   // the runner, the second is the runner's first.
   void load(int frames = 2) {
-    app.engine().scenes().loadScene("Game");
+    app.engine().scenes().loadScene(SceneNames::Game);
     app.engine().step();  // the load takes effect at the end of a frame
     app.engine().runFrames(frames);
   }

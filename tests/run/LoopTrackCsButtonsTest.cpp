@@ -212,7 +212,7 @@ TEST_F(InRunButtons, ThePauseBoardsButtonsDoNothingUnlessItIsUp) {
   load(20);
   for (velmora::GuiTexture* b : {loop().pauseReset.get(), loop().pauseHome.get(), loop().pauseMore.get()}) click(*b);
   EXPECT_FALSE(paused());
-  EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game");
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), SceneNames::Game);
   EXPECT_TRUE(openedUrls().empty());
   EXPECT_FALSE(loop().pauseGUI->activeSelf());
 }
@@ -248,7 +248,7 @@ struct LeaveCase {
   const char* name;
   bool fromPause;
   const char* button;
-  const char* target;
+  std::string_view target;
 };
 
 class Leaving : public InRunButtons, public ::testing::WithParamInterface<LeaveCase> {};
@@ -264,7 +264,7 @@ TEST_P(Leaving, GoesThroughTheLoadingSceneAtFullSpeed) {
   }
   velmora::GuiTexture& button = *app.engine().find(GetParam().button)->getComponent<velmora::GuiTexture>();
   press(button);
-  EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game") << "the press only gives feedback";
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), SceneNames::Game) << "the press only gives feedback";
   release(button);
   EXPECT_FALSE(paused());
   EXPECT_EQ(SceneFlow::levelName, GetParam().target);
@@ -275,9 +275,9 @@ TEST_P(Leaving, GoesThroughTheLoadingSceneAtFullSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Leaving,
-                         ::testing::Values(LeaveCase{"PauseHome", true, "pauseHome", "HorseSelection"},
-                                           LeaveCase{"TryAgainHome", false, "TryAgainHome", "HorseSelection"},
-                                           LeaveCase{"TryAgainReset", false, "TryAgainReset", "Game"}),
+                         ::testing::Values(LeaveCase{"PauseHome", true, "pauseHome", SceneNames::HorseSelection},
+                                           LeaveCase{"TryAgainHome", false, "TryAgainHome", SceneNames::HorseSelection},
+                                           LeaveCase{"TryAgainReset", false, "TryAgainReset", SceneNames::Game}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InRunButtons, AMutedPlayerLeavingThePauseBoardStaysMuted) {
@@ -288,7 +288,7 @@ TEST_F(InRunButtons, AMutedPlayerLeavingThePauseBoardStaysMuted) {
   click(*loop().pauseHome);
   EXPECT_FALSE(paused());
   EXPECT_FLOAT_EQ(volume(), 0);
-  EXPECT_EQ(SceneFlow::levelName, "HorseSelection");
+  EXPECT_EQ(SceneFlow::levelName, SceneNames::HorseSelection);
 }
 
 TEST_F(InRunButtons, TheTryAgainBoardsMoreGamesButtonOpensThePublishersPageOnTheStoresWebSite) {
@@ -299,7 +299,7 @@ TEST_F(InRunButtons, TheTryAgainBoardsMoreGamesButtonOpensThePublishersPageOnThe
             std::vector<std::string>{"https://" + std::string(kStoreHost) + "/store/apps/developer?id=Orvane"});
   release(*loop().TryAgainMore);
   EXPECT_TRUE(loop().TryAgainGUI->activeSelf()) << "the board stays up";
-  EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game");
+  EXPECT_EQ(app.engine().scenes().activeSceneName(), SceneNames::Game);
 }
 
 TEST(InRunButtonsSettings, WithoutAStoreHostTheMoreGamesPageStaysClosed) {
@@ -307,7 +307,7 @@ TEST(InRunButtonsSettings, WithoutAStoreHostTheMoreGamesPageStaysClosed) {
   app.engine().trace().keepInMemory(true);
   runtest::registerRunScenes(app);
   app.prefs().setString(GameEnums::IsAppStart, "false");
-  app.engine().scenes().loadScene("Game");
+  app.engine().scenes().loadScene(SceneNames::Game);
   app.engine().runFrames(3);
   LoopTrackCs& loop = *LoopTrackCs::mee;
   loop.TryAgainGUI->setActive(true);

@@ -147,7 +147,7 @@ TEST_F(TrackLoop, TheFirstRunAfterLaunchStartsAtTheStartPointWithTheTutorial) {
   EXPECT_TRUE(app.prefs().stringEquals(GameEnums::IsAppStart, "false"));
 
   // A later run in the same launch starts at the second point, without the tutorial.
-  app.engine().scenes().loadScene("Game");
+  app.engine().scenes().loadScene(SceneNames::Game);
   app.engine().runFrames(2);
   EXPECT_EQ(root().position().z, app.engine().find("PlayerPos2")->transform().position().z);
   EXPECT_FALSE(loop().isInvoking("PlayerDisable"));

@@ -205,6 +205,24 @@ TEST_F(RunEnd, AKeptKeyDefersTheRecordToTheDecline) {
   EXPECT_EQ(balance(), 509);
 }
 
+TEST_F(RunEnd, ARunRecordedNearTheLargestBalanceStopsThereInsteadOfWrapping) {
+  struct Case {
+    int before;
+    int after;
+  };
+  for (const Case& c : {Case{INT_MAX - 9, INT_MAX}, Case{INT_MAX - 8, INT_MAX}, Case{INT_MAX - 10, INT_MAX - 1}}) {
+    SCOPED_TRACE(c.before);
+    app.prefs().setInt(GameEnums::totalCoinsNSR, c.before);
+    ride(0, 9);
+    die();
+    EXPECT_EQ(balance(), c.after);
+    EXPECT_EQ(runner().totalcoinsThere, c.before);
+    press(*loop().saveclose);
+    EXPECT_EQ(balance(), c.after) << "the decline adds nothing more";
+    EXPECT_EQ(loop().coinsCollected->text(), std::to_string(c.after));
+  }
+}
+
 TEST_F(RunEnd, AShortRunLeavesABetterBestDistanceAlone) {
   app.prefs().setInt(GameEnums::bestDistanceNSR, 9000);
   ride(0, 0);
@@ -221,9 +239,14 @@ TEST_F(RunEnd, AddMoreCoinsDoublesTheBalanceAndShowsIt) {
   EXPECT_EQ(runner().totalcoinsThere, 1250);
   EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), 2500);
   EXPECT_EQ(loop().coinsCollected->text(), "2500");
-  app.prefs().setInt(GameEnums::totalCoinsNSR, INT_MAX / 2 + 10);
+  // Either side of half the largest balance.
+  app.prefs().setInt(GameEnums::totalCoinsNSR, INT_MAX / 2);
+  runner().AddMoreCoins();
+  EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), INT_MAX - 1);
+  app.prefs().setInt(GameEnums::totalCoinsNSR, INT_MAX / 2 + 1);
   runner().AddMoreCoins();
   EXPECT_EQ(app.prefs().getInt(GameEnums::totalCoinsNSR), INT_MAX);
+  EXPECT_EQ(loop().coinsCollected->text(), std::to_string(INT_MAX));
 }
 
 TEST_F(RunEnd, TheRunEndStepsAreCallableByName) {

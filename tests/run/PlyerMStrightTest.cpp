@@ -1,6 +1,7 @@
 #include "GameSceneFixture.h"
 
 #include "core/GameEnums.h"
+#include "core/Tags.h"
 #include "platform/engine/present/AudioSource.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/engine/present/ParticleSystem.h"
@@ -8,6 +9,8 @@
 #include "platform/engine/present/TweenService.h"
 #include "platform/physics/SphereCollider.h"
 #include "run/cointRotation.h"
+
+#include <limits>
 
 namespace gametest {
 namespace {
@@ -224,6 +227,22 @@ TEST_F(Runner, PickupsCountOnce) {
   EXPECT_EQ(sounds("power", "oneshot"), 1u);
 }
 
+TEST_F(Runner, KeyCountsStopAtTheLargestNumber) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  for (const int before : {kMax - 1, kMax}) {
+    SCOPED_TRACE(before);
+    app.prefs().setInt(GameEnums::keysNumber, before);
+    app.prefs().setInt(GameEnums::Keys, before);
+    load(20);
+    volumeAhead(Tags::lifeKey, 20);
+    volumeAhead(Tags::Key, 40);
+    app.engine().runFor(1);
+    EXPECT_EQ(app.prefs().getInt(GameEnums::keysNumber), kMax);
+    EXPECT_EQ(PlyerMStright::totalKeysNSR, kMax);
+    EXPECT_EQ(app.prefs().getInt(GameEnums::Keys), kMax);
+  }
+}
+
 TEST_F(Runner, APowerKeyMakesTheRunnerInvulnerableFor13SecondsAndAutoJumpsIt) {
   load(20);
   clearTrack();
@@ -327,7 +346,7 @@ TEST_F(Runner, AMagnetEndsWithTheRunThatTookIt) {
   volumeAhead("Magnet", 10);
   app.engine().runFor(0.3);
   ASSERT_TRUE(PlyerMStright::magnetEnabled);
-  app.engine().scenes().loadScene("Game");  // restarted within the magnet's 15 s
+  app.engine().scenes().loadScene(SceneNames::Game);  // restarted within the magnet's 15 s
   app.engine().runFrames(3);
   EXPECT_FALSE(PlyerMStright::magnetEnabled);
 }

@@ -2,7 +2,10 @@
 
 #include "core/BGSoundManager.h"
 #include "core/BoardAnnouncer.h"
+#include "core/ObjectNames.h"
 #include "core/SceneFlow.h"
+#include "core/Tags.h"
+#include "core/TrackGeometry.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/Animator.h"
@@ -47,7 +50,7 @@ constexpr float kRunnerMass = 24;
 // The ground reaches back under the end of the segment before, which is moved ahead
 // while the runner still has some of it to run.
 constexpr float kGroundLeadIn = 250;
-constexpr float kTrackHalfWidth = 30;
+constexpr float kTrackHalfWidth = TrackGeometry::kTrackHalfWidth;
 constexpr Vec3 kCameraStart{8, 4.5f, -1178};
 constexpr Vec3 kCameraStartAngles{9, 270, 0};
 
@@ -89,7 +92,7 @@ SceneObject& segment(Engine& e, std::string_view name, float z, float length, Tr
   SceneObject& s = e.createObject(std::string(name));
   s.transform().setPosition({0, 0, z});
   SceneObject& ground = child(e, "Ground", &s.transform(), {0, 0, 0});
-  ground.setTag("Ground");
+  ground.setTag(Tags::Ground);
   const float w = kTrackHalfWidth;
   ground.addComponent<velmora::MeshCollider>(std::vector<Vec3>{{-w, kSurfaceY, -kGroundLeadIn},
                                                                {w, kSurfaceY, -kGroundLeadIn},
@@ -113,8 +116,8 @@ void runDisplay(Engine& e, SmoothFollowCs& chase) {
   area.addComponent<Gui_PlayArea>().coinsTxt = &text(e, "CoinsText", &area.transform(), {0.02f, 0.88f, 0});
   chase.PlayAreaGUI = &area;
   SceneObject& buttons = e.createObject("CameraButtons");
-  chase.changePosition = &texture(e, "changePosition", &buttons.transform(), {0.92f, 0.45f, 10}, {150, 150});
-  chase.changeTopPosition = &texture(e, "changeTopPosition", &buttons.transform(), {0.92f, 0.22f, 10}, {150, 150});
+  chase.changePosition = &texture(e, ObjectNames::changePosition, &buttons.transform(), {0.92f, 0.45f, 10}, {150, 150});
+  chase.changeTopPosition = &texture(e, ObjectNames::changeTopPosition, &buttons.transform(), {0.92f, 0.22f, 10}, {150, 150});
   texture(e, "pauseButton", nullptr, {0.92f, 0.82f, 10}, {140, 140});
   chase.magnetIcon = &e.createObject("MagnetIcon");
 }
@@ -207,11 +210,11 @@ void buildGameScene(velmora::App& app) {
   loop.skyIce = r.material("skyIce");
   loop.TrackGroup2[0] = &segment(e, "Track1", kFirstSegmentZ, loop.tempLength, loop.track1);
   loop.TrackGroup2[1] = &segment(e, "Track2", kFirstSegmentZ + loop.tempLength, loop.tempLength, loop.track2);
-  e.createObject("PlayerStartPos").transform().setPosition(kPlayerStartPos);
-  e.createObject("PlayerPos2").transform().setPosition(kPlayerPos2);
+  e.createObject(std::string(ObjectNames::PlayerStartPos)).transform().setPosition(kPlayerStartPos);
+  e.createObject(std::string(ObjectNames::PlayerPos2)).transform().setPosition(kPlayerPos2);
 
   SceneObject& camera = e.createObject("Main Camera");
-  camera.setTag("MainCamera");
+  camera.setTag(Tags::MainCamera);
   camera.transform().setPosition(kCameraStart);
   camera.transform().setEulerAngles(kCameraStartAngles);
   auto& chase = camera.addComponent<SmoothFollowCs>();
@@ -252,7 +255,7 @@ velmora::Animator& runnerAnimator(SceneObject& o) {
 SceneObject& buildRunner(Engine& e, const std::string& name) {
   velmora::Resources& r = e.resources();
   SceneObject& root = e.createObject(name);
-  root.setTag("Player");
+  root.setTag(Tags::Player);
   auto& body = root.addComponent<velmora::Rigidbody>();
   body.setMass(kRunnerMass);
   body.setDrag(0);
@@ -261,10 +264,10 @@ SceneObject& buildRunner(Engine& e, const std::string& name) {
   root.addComponent<velmora::AudioSource>();
 
   SceneObject& horse = child(e, "Horse", &root.transform(), {0, 2, 0});
-  horse.setTag("Player");
+  horse.setTag(Tags::Player);
   horse.addComponent<velmora::SphereCollider>(2.0f);
   velmora::Animator& horseAnimator = runnerAnimator(horse);
-  runnerAnimator(child(e, "QZ", &horse.transform(), {0, 2.5f, 0}));
+  runnerAnimator(child(e, ObjectNames::QZ, &horse.transform(), {0, 2.5f, 0}));
 
   auto& runner = root.addComponent<PlyerMStright>();
   runner.myplayer = &horse;
@@ -279,8 +282,8 @@ SceneObject& buildRunner(Engine& e, const std::string& name) {
 }  // namespace
 
 void registerRunScenes(velmora::App& app) {
-  for (int i = 1; i <= 7; ++i) {
-    const std::string name = "Player" + std::to_string(i);
+  for (std::string_view runner : ObjectNames::runnerTemplates) {
+    const std::string name(runner);
     app.engine().resources().registerTemplate(name, [name](Engine& e) -> SceneObject& { return buildRunner(e, name); });
   }
   app.engine().scenes().registerScene(std::string(SceneNames::Game), [&app](Engine&) { buildGameScene(app); });

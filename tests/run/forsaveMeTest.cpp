@@ -49,7 +49,7 @@ TEST_F(SaveMeCount, ASecondBoardOfTheRunGoesOnFromWhereTheFirstStopped) {
   app.engine().runFrames(4);
   EXPECT_EQ(forsaveMe::hidude, left - 2);
 
-  app.engine().scenes().loadScene("Game");
+  app.engine().scenes().loadScene(SceneNames::Game);
   app.engine().step();
   app.engine().runFrames(20);
   die();

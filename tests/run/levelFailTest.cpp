@@ -7,6 +7,7 @@
 #include "run/levelFail.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace gametest {
@@ -82,9 +83,27 @@ INSTANTIATE_TEST_SUITE_P(Records, LevelFailCount,
                          ::testing::Values(CountCase{"RunIsBest", 0, true}, CountCase{"EarlierBest", 9000, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OtherLevelFailBoard, TheCoinTotalStopsAtTheLargestNumber) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int before;
+    int after;
+  };
+  for (const Case& c : {Case{kMax - 7, kMax - 1}, Case{kMax - 6, kMax}, Case{kMax - 5, kMax}}) {
+    SCOPED_TRACE(c.before);
+    app.prefs().setInt(GameEnums::Coins, c.before);
+    build();
+    Gui_PlayArea::gui->Coins = 6;
+    runner().Fall();
+    app.engine().step();
+    EXPECT_EQ(board->TotalCoins, c.after);
+    EXPECT_EQ(app.prefs().getInt(GameEnums::Coins), c.after);
+  }
+}
+
 struct ButtonCase {
   const char* button;
-  const char* target;  // empty: stays
+  std::string_view target;  // empty: stays
 };
 
 class LevelFailButtons : public OtherLevelFailBoard, public ::testing::WithParamInterface<ButtonCase> {};
@@ -94,16 +113,16 @@ TEST_P(LevelFailButtons, ReplayAndHomeLeaveThroughTheLoadingScene) {
   runner().Fall();
   app.engine().runFor(1);
   tapButton(GetParam().button);
-  if (*GetParam().target) {
+  if (!GetParam().target.empty()) {
     EXPECT_EQ(app.engine().scenes().activeSceneName(), SceneNames::LoadingScene);
     EXPECT_EQ(SceneFlow::levelName, GetParam().target);
   } else {
-    EXPECT_EQ(app.engine().scenes().activeSceneName(), "Game");
+    EXPECT_EQ(app.engine().scenes().activeSceneName(), SceneNames::Game);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(World, LevelFailButtons,
-                         ::testing::Values(ButtonCase{"replay", "Game"}, ButtonCase{"home", "Menu"},
+                         ::testing::Values(ButtonCase{"replay", SceneNames::Game}, ButtonCase{"home", SceneNames::Menu},
                                            ButtonCase{"mg", ""}, ButtonCase{"achievs", ""}, ButtonCase{"LB", ""},
                                            ButtonCase{"fb", ""}),
                          [](const auto& info) { return std::string(info.param.button); });

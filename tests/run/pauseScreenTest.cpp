@@ -1,3 +1,4 @@
+#include "core/SceneFlow.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/GuiTexture.h"
 #include "run/Gui_PlayArea.h"
@@ -28,9 +29,10 @@ void buildPauseScreen(velmora::Engine& e) {
 struct PauseScreenBoard : ::testing::Test {
   velmora::App app;
   void SetUp() override {
-    app.engine().scenes().registerScene("PauseScreen", buildPauseScreen);
-    for (const char* scene : {"characterSelection", "Menu"}) app.engine().scenes().registerScene(scene, [](velmora::Engine&) {});
-    app.engine().scenes().loadScene("PauseScreen");
+    app.engine().scenes().registerScene(std::string(SceneNames::PauseScreen), buildPauseScreen);
+    for (std::string_view scene : {SceneNames::characterSelection, SceneNames::Menu})
+      app.engine().scenes().registerScene(std::string(scene), [](velmora::Engine&) {});
+    app.engine().scenes().loadScene(SceneNames::PauseScreen);
     app.engine().step();
     app.engine().step();
     app.engine().time().setTimeScale(0);
@@ -46,7 +48,7 @@ struct PauseScreenBoard : ::testing::Test {
 };
 
 TEST_F(PauseScreenBoard, PlacesItsButtonsFromTheScreenSize) {
-  EXPECT_EQ(screen().levelName, "PauseScreen");
+  EXPECT_EQ(screen().levelName, SceneNames::PauseScreen);
   // 1920 x 1080: W / 7 = 274.28 taken whole, H / 10 = 108.
   EXPECT_EQ(screen().resetBtn->pixelInset(), (velmora::Rect{1200, 108, 274, 274}));
   EXPECT_EQ(screen().audioBtn->pixelInset(), (velmora::Rect{1920 / 2.2f, 108, 274, 274}));
@@ -58,7 +60,7 @@ TEST_F(PauseScreenBoard, PlacesItsButtonsFromTheScreenSize) {
 struct ButtonCase {
   const char* name;
   velmora::Ref<velmora::GuiTexture> pauseScreen::*button;
-  const char* scene;  // the scene loaded, or "PauseScreen" when it stays
+  std::string_view scene;  // the scene loaded, or the pause screen's own when it stays
   bool boardStays;
   bool playsOn;
 };
@@ -69,7 +71,7 @@ TEST_P(PauseScreenButtons, ActOnThePress) {
   const ButtonCase& c = GetParam();
   tap(screen().*c.button);
   EXPECT_EQ(app.engine().scenes().activeSceneName(), c.scene);
-  if (std::string(c.scene) == "PauseScreen") {
+  if (c.scene == SceneNames::PauseScreen) {
     EXPECT_EQ(app.engine().find("pauseScreen") != nullptr, c.boardStays);
   }
   EXPECT_FLOAT_EQ(app.engine().time().timeScale(), c.playsOn ? 1 : 0);
@@ -79,12 +81,13 @@ TEST_P(PauseScreenButtons, ActOnThePress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, PauseScreenButtons,
-                         ::testing::Values(ButtonCase{"Reset", &pauseScreen::resetBtn, "characterSelection", false,
-                                                      true},
-                                           ButtonCase{"Close", &pauseScreen::closeBtn, "PauseScreen", false, true},
-                                           ButtonCase{"Home", &pauseScreen::homeBtn, "Menu", true, true},
-                                           ButtonCase{"MoreGames", &pauseScreen::mGamesBtn, "PauseScreen", true, false},
-                                           ButtonCase{"Sound", &pauseScreen::audioBtn, "PauseScreen", true, false}),
+                         ::testing::Values(ButtonCase{"Reset", &pauseScreen::resetBtn, SceneNames::characterSelection,
+                                                      false, true},
+                                           ButtonCase{"Close", &pauseScreen::closeBtn, SceneNames::PauseScreen, false, true},
+                                           ButtonCase{"Home", &pauseScreen::homeBtn, SceneNames::Menu, true, true},
+                                           ButtonCase{"MoreGames", &pauseScreen::mGamesBtn, SceneNames::PauseScreen, true,
+                                                      false},
+                                           ButtonCase{"Sound", &pauseScreen::audioBtn, SceneNames::PauseScreen, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -104,7 +104,7 @@ std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
 
 Camera* Engine::mainCamera() const {
   for (const auto& o : objects_) {
-    if (!o->activeInHierarchy_ || o->tag_ != "MainCamera") continue;
+    if (!o->activeInHierarchy_ || o->tag_ != Camera::kMainCameraTag) continue;
     for (const auto& c : o->components_)
       if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled() && !c->destroyed_) return cam;
   }

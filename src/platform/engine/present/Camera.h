@@ -3,6 +3,8 @@
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/base/Math.h"
 
+#include <string_view>
+
 namespace velmora {
 
 struct Ray {
@@ -13,6 +15,9 @@ struct Ray {
 // A perspective camera looking along its transform's forward axis.
 class Camera : public Component {
  public:
+  // The tag of the object whose camera the engine draws with and picks through.
+  static constexpr std::string_view kMainCameraTag = "MainCamera";
+
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 10000.0f;
