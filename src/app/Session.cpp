@@ -150,6 +150,22 @@ int Session::prepare(std::ostream& err) {
   }
   if (!app.prefsMessage().empty()) err << "velmora: " << app.prefsMessage() << "\n";
 
+  app.engine().log().setLevel(level);
+  if (!options_.trace.empty() && !app.engine().trace().openFile(options_.trace, &error)) {
+    err << "velmora: " << error << "\n";
+    return kRuntimeFailure;
+  }
+
+  registerGameContent(app);
+  state_->startScene =
+      options_.scene.empty() ? app.settings().get("game.startScene", SceneNames::Launch) : options_.scene;
+  if (!app.engine().scenes().hasScene(state_->startScene)) {
+    err << "velmora: no scene named '" << state_->startScene << "'; the game has:";
+    for (const auto& n : app.engine().scenes().sceneNames()) err << " " << n;
+    err << "\n";
+    return kBadInput;
+  }
+  // The account once the input is known to be good: a damaged one is set aside here.
   SandboxAccount account;
   if (!options_.fresh) {
     SandboxAccount::Loaded loaded = SandboxAccount::load(state_->accountFile);
@@ -167,20 +183,6 @@ int Session::prepare(std::ostream& err) {
   }
   for (Purchase& p : account.owned) billing.restoreOwned(std::move(p));
   billing.setKeeper([this](std::string& why) { return keepAccount(why); });
-  app.engine().log().setLevel(level);
-  if (!options_.trace.empty() && !app.engine().trace().openFile(options_.trace, &error)) {
-    err << "velmora: " << error << "\n";
-    return kRuntimeFailure;
-  }
-
-  registerGameContent(app);
-  state_->startScene = options_.scene.empty() ? app.settings().get("game.startScene", SceneNames::Launch) : options_.scene;
-  if (!app.engine().scenes().hasScene(state_->startScene)) {
-    err << "velmora: no scene named '" << state_->startScene << "'; the game has:";
-    for (const auto& n : app.engine().scenes().sceneNames()) err << " " << n;
-    err << "\n";
-    return kBadInput;
-  }
   // Only now that nothing can stop the play is the old progress let go.
   if (options_.fresh) app.prefs().deleteAll();
   state_->runEvents = std::make_unique<RunEvents>(app.engine());

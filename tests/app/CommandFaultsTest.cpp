@@ -63,6 +63,17 @@ TEST_F(Command, BadSettingsAndScriptValuesStopBeforeTheStoreIsOpened) {
   ASSERT_EQ(two.code, 0) << two.err;
 }
 
+// A bad scene is found before the account beside the store is read, so a damaged
+// account stays where it is, for a play that can start.
+TEST_F(Command, BadInputLeavesADamagedAccountWhereItIs) {
+  const std::string account = writeFile(dir / "prefs.sqlite.sandbox.json", "{ damaged");
+  const Result r = velmora({"--scene", "Moon", "--prefs", "prefs.sqlite"});
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_EQ(lines(r.err), 1) << r.err;
+  EXPECT_EQ(readFile(account), "{ damaged");
+  EXPECT_FALSE(fs::exists(dir / "prefs.sqlite.sandbox.json.damaged"));
+}
+
 // A store the play cannot have: exit 1 with one line naming it, before anything is read
 // or changed; the account beside it is not touched either.
 TEST_F(Command, AStoreThatCannotBeHadStopsThePlayBeforeAnythingChanges) {
