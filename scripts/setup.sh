@@ -9,6 +9,9 @@ packages=(
   libstb-dev libcli11-dev nlohmann-json3-dev libspdlog-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
+  # The window, and pictures without one: SDL2, Dear ImGui, OpenGL with Mesa's software
+  # renderer (EGL for off-screen), a font, and a virtual display for the window's tests.
+  libsdl2-dev libimgui-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core xvfb xauth
 )
 
 missing=()

@@ -2,11 +2,15 @@
 # Sets up the machine, builds everything and runs the whole test suite: first the normal
 # build, then the AddressSanitizer + UndefinedBehaviorSanitizer build (skip it with
 # VELMORA_SANITIZER_PASS=0), then a short run of each fuzz target (skip it with
-# VELMORA_FUZZ_SECONDS=0).
+# VELMORA_FUZZ_SECONDS=0). Without a display the tests run under a virtual one
+# (xvfb-run), so the window's tests open a real window anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
+if [ -z "${DISPLAY:-}" ] && [ -z "${VELMORA_UNDER_XVFB:-}" ]; then
+  VELMORA_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -99,6 +99,13 @@ void RunReport::writeText(std::ostream& out) const {
       out << fmt::format("{:>4}  {:>5}  {:>7.1f}  {:>8}  {:>5}  {:>9}  {:>6}  {:>8}  {:>9.0f}  {}\n", ++n, r.horse,
                          r.seconds, r.distance, r.coins, r.keysUsed, r.deaths, r.saveMes, r.topSpeed, r.ended);
   }
+  // A run still going when the play stopped has banked nothing yet: its coins and its
+  // distance reach the balance and the best distance only when it ends.
+  if (!runs.empty() && runs.back().ended == "unfinished")
+    out << fmt::format(
+        "run {} was still going when the play ended: its {} coins and distance {} are banked only when a run ends, "
+        "so the totals below leave them out\n",
+        runs.size(), runs.back().coins, runs.back().distance);
   std::string owned;
   for (int h : horsesOwned) owned += fmt::format("{}{}", owned.empty() ? "" : " ", h);
   out << fmt::format("coin balance {}, best distance {}, keys {}, horses owned {}\n", coinBalance, bestDistance, keys,

@@ -93,6 +93,8 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
       {"push", {K::PushOpen, 2, 2, "push open JSON"}},
       {"answer", {K::Answer, 3, 3, "answer OBJECT METHOD TEXT"}},
       {"pref", {K::Pref, 3, 3, "pref KEY int|float|text VALUE"}},
+      {"screenshot", {K::Screenshot, 1, 1, "screenshot FILE.png"}},
+      {"dump", {K::Dump, 1, 1, "dump FILE"}},
       {"quit", {K::Quit, 0, 0, "quit"}},
       {"wait", {K::WaitScene, 2, 3, "wait scene|board NAME [TIMEOUT]"}},
   };
@@ -162,6 +164,9 @@ std::string check(ScriptCommand& c) {
       if (c.args.size() == 3 && (!toNumber(c.args[2], c.timeout) || c.timeout <= 0 || c.timeout > kMaxSeconds))
         return "the timeout must be seconds, more than 0 and at most 1000000";
       return {};
+    case K::Screenshot:
+    case K::Dump:
+      return c.args[0].empty() ? "the file name is empty" : std::string{};
     default:
       return {};
   }

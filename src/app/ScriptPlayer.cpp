@@ -17,6 +17,11 @@ namespace velmora::cli {
 
 ScriptPlayer::ScriptPlayer(App& app, ScenarioScript script) : app_(app), script_(std::move(script)) {}
 
+bool ScriptPlayer::takesScreenshots() const {
+  return std::any_of(script_.commands.begin(), script_.commands.end(),
+                     [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Screenshot; });
+}
+
 // The script's name without its directory: the trace must read the same wherever the
 // script lies.
 void ScriptPlayer::warn(const ScriptCommand& c, const std::string& what) {
@@ -52,6 +57,7 @@ void ScriptPlayer::sample(InputFrame& f, const Time& time) {
     return;  // a swipe holds the pointer; later commands wait until it is done
   }
   const double now = time.realtimeSinceStartup();
+  now_ = now;
   const auto holds = [this](const ScriptCommand& c) { return waitHolds(c); };
   while (const auto step = timeline_.next(now, holds)) {
     const ScriptCommand& c = script_.commands[step->index];
@@ -208,6 +214,8 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
           break;
       }
       break;
+    case K::Screenshot: captures_.push_back({Capture::Kind::Screenshot, now_, c.args[0]}); break;
+    case K::Dump: captures_.push_back({Capture::Kind::Dump, now_, c.args[0]}); break;
     case K::Quit: app_.engine().quit(); break;
     case K::WaitScene:
     case K::WaitBoard:

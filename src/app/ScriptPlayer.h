@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/Options.h"
 #include "app/ScenarioScript.h"
 #include "app/ScriptTimeline.h"
 #include "platform/engine/Input.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 class App;
@@ -25,6 +28,11 @@ class ScriptPlayer : public InputSource {
 
   bool finished() const { return timeline_.finished() && !swipe_ && !backUp_; }
   size_t commandsRun() const { return timeline_.run(); }
+  // The pictures and dumps asked for since the last call, to be taken once this frame is
+  // complete (files relative to the working directory, as on the command line).
+  std::vector<Capture> takeCaptures() { return std::exchange(captures_, {}); }
+  // Whether the script takes pictures at all, so the play can check it can draw them.
+  bool takesScreenshots() const;
 
  private:
   void run(const ScriptCommand& c, InputFrame& frame);
@@ -44,6 +52,8 @@ class ScriptPlayer : public InputSource {
   ScriptTimeline timeline_{script_.commands};
   std::optional<Swipe> swipe_;
   bool backUp_ = false;
+  std::vector<Capture> captures_;
+  double now_ = 0;
 };
 
 }  // namespace velmora::cli

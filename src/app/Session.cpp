@@ -7,6 +7,7 @@
 #include "app/ScenarioScript.h"
 #include "app/ScriptPlayer.h"
 #include "content/GameContent.h"
+#include "core/CoinBalance.h"
 #include "core/RunEvents.h"
 #include "monetisation/InAppPurchaseManager.h"
 #include "platform/app/App.h"
@@ -14,11 +15,19 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/SandboxBillingPlugin.h"
 #include "platform/services/ServiceSandboxes.h"
+#include "platform/window/GameWindow.h"
+#include "platform/window/SceneCapture.h"
+
+#include <unistd.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <chrono>
+#include <iostream>
+#include <limits>
 #include <ostream>
 #include <thread>
 
@@ -31,6 +40,14 @@ struct Session::State {
   std::unique_ptr<ScriptPlayer> script;
   std::unique_ptr<AutoplayBot> bot;
   std::unique_ptr<RunRecorder> recorder;
+  std::unique_ptr<GameWindow> window;
+  std::ostream* progress = nullptr;  // standard error, when it is a terminal
+  std::chrono::steady_clock::time_point nextProgress;
+  std::unique_ptr<SceneCapture> scenes;
+  std::vector<Capture> timedCaptures;  // by time
+  size_t nextCapture = 0;
+  std::vector<std::string> captureErrors;
+  bool windowClosed = false;
   std::string startScene;
   std::filesystem::path accountFile;
   bool launched = false;
@@ -56,6 +73,16 @@ int orderAfterGranted(const PrefsStore& prefs) {
     if (const auto n = SandboxBillingPlugin::orderNumberOf(orderId)) highest = std::max(highest, *n);
   }
   return highest == 0 ? 0 : highest == SandboxBillingPlugin::kOrderNumbersUsedUp ? highest : highest + 1;
+}
+
+// Why a file cannot be written where it is asked for, or nothing: found before the play,
+// so that an hour of play does not end in a picture that cannot be kept.
+std::string checkOutputFile(const std::filesystem::path& file) {
+  if (file.empty() || file.filename().empty()) return "no file name";
+  std::error_code ec;
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  if (!std::filesystem::is_directory(folder, ec)) return "there is no folder " + folder.string();
+  return {};
 }
 
 bool parseScreen(const std::string& text, int& w, int& h) {
@@ -100,11 +127,25 @@ int Session::prepare(std::ostream& err) {
   config.engine.dpi = static_cast<float>(config.settings.getDouble("screen.dpi", config.engine.dpi));
   config.engine.seed = options_.seed;
   config.resourceDir = settingsFile.parent_path();
+  // A window plays until it is closed, unless a length is asked for.
   // A play of a hundred days runs for hours; past that a number is a typo, not a play.
   constexpr double kMaxSeconds = 1e7;
-  if (!(options_.seconds > 0) || !(options_.seconds <= kMaxSeconds)) {
+  if (options_.window && !options_.secondsGiven) {
+    options_.seconds = std::numeric_limits<double>::infinity();
+  } else if (!(options_.seconds > 0) || !(options_.seconds <= kMaxSeconds)) {
     err << "velmora: --seconds must be more than 0 and at most 10000000\n";
     return kBadInput;
+  }
+  for (const Capture& c : options_.captures) {
+    const char* option = c.kind == Capture::Kind::Screenshot ? "--screenshot" : "--dump";
+    if (!(c.at >= 0) || !std::isfinite(c.at)) {
+      err << "velmora: " << option << " takes SECONDS (0 or more) and a FILE\n";
+      return kBadInput;
+    }
+    if (std::string why = checkOutputFile(c.file); !why.empty()) {
+      err << "velmora: " << option << " " << c.file.string() << ": " << why << "\n";
+      return kBadInput;
+    }
   }
 
   const auto tuning = AutoplayBot::Tuning::from(config.settings, &error);
@@ -183,12 +224,34 @@ int Session::prepare(std::ostream& err) {
   }
   for (Purchase& p : account.owned) billing.restoreOwned(std::move(p));
   billing.setKeeper([this](std::string& why) { return keepAccount(why); });
+  if (script) state_->script = std::make_unique<ScriptPlayer>(app, std::move(*script));
+  const bool pictures = std::any_of(options_.captures.begin(), options_.captures.end(),
+                                    [](const Capture& c) { return c.kind == Capture::Kind::Screenshot; }) ||
+                        (state_->script && state_->script->takesScreenshots());
+  state_->scenes = std::make_unique<SceneCapture>();
+  if (options_.window) {
+    GameWindow::Options look;
+    look.playerInput = !state_->script && !options_.autoplay;
+    state_->window = GameWindow::open(app, look, &error);
+    if (!state_->window) {
+      err << "velmora: " << error << "\n";
+      return kRuntimeFailure;
+    }
+  } else if (pictures && !state_->scenes->canDraw(app.engine(), &error)) {
+    err << "velmora: " << error << "\n";
+    return kRuntimeFailure;
+  }
+  state_->timedCaptures = options_.captures;
+  std::stable_sort(state_->timedCaptures.begin(), state_->timedCaptures.end(),
+                   [](const Capture& a, const Capture& b) { return a.at < b.at; });
+
   // Only now that nothing can stop the play is the old progress let go.
   if (options_.fresh) app.prefs().deleteAll();
   state_->runEvents = std::make_unique<RunEvents>(app.engine());
-  if (script) {
-    state_->script = std::make_unique<ScriptPlayer>(app, std::move(*script));
+  if (state_->script) {
     app.engine().input().setSource(state_->script.get());
+  } else if (state_->window && !options_.autoplay) {
+    app.engine().input().setSource(&state_->window->input());
   } else {
     state_->bot = std::make_unique<AutoplayBot>(app, *state_->runEvents, *tuning);
     app.engine().input().setSource(state_->bot.get());
@@ -207,7 +270,6 @@ bool Session::keepAccount(std::string& error) {
 
 bool Session::advance(double untilSeconds) {
   App& app = *state_->app;
-  RunRecorder& recorder = *state_->recorder;
   if (!state_->launched) {
     state_->launched = true;
     app.engine().scenes().loadScene(state_->startScene);
@@ -216,19 +278,82 @@ bool Session::advance(double untilSeconds) {
   // The play lasts the asked seconds of the game's clock since launch, counted in real
   // time so that a paused game does not stretch it.
   const double until = std::min(untilSeconds, options_.seconds);
-  while (app.engine().time().realtimeSinceStartup() + 1e-9 < until && !app.engine().quitRequested()) {
-    app.engine().step();
-    recorder.observe();
+  auto playing = [&] {
+    return app.engine().time().realtimeSinceStartup() + 1e-9 < until && !app.engine().quitRequested() &&
+           !state_->windowClosed;
+  };
+  while (playing()) {
+    if (GameWindow* window = state_->window.get()) {
+      if (!window->pollEvents()) {
+        state_->windowClosed = true;
+        break;
+      }
+      for (int due = window->framesDue(); due > 0 && playing(); --due) frame();
+      window->present();
+      continue;
+    }
+    frame();
     if (options_.realtime) {
       const auto due = state_->wallStart + std::chrono::duration<double>(app.engine().time().realtimeSinceStartup());
       std::this_thread::sleep_until(due);
     }
   }
-  return app.engine().time().realtimeSinceStartup() + 1e-9 < options_.seconds && !app.engine().quitRequested();
+  return app.engine().time().realtimeSinceStartup() + 1e-9 < options_.seconds && !app.engine().quitRequested() &&
+         !state_->windowClosed;
+}
+
+void Session::frame() {
+  App& app = *state_->app;
+  app.engine().step();
+  state_->recorder->observe();
+  if (state_->progress) showProgress(false);
+  // Pictures and dumps show the frame once it is complete: those whose time it reached,
+  // and those the script asked for in it.
+  const double now = app.engine().time().realtimeSinceStartup() + 1e-9;
+  while (state_->nextCapture < state_->timedCaptures.size() && state_->timedCaptures[state_->nextCapture].at <= now)
+    capture(state_->timedCaptures[state_->nextCapture++]);
+  if (state_->script)
+    for (const Capture& c : state_->script->takeCaptures()) capture(c);
+}
+
+// A line on a terminal, rewritten in place: how far the play is, its runs and the coins
+// banked. Twice a second of the wall clock, so it costs the frames nothing.
+void Session::showProgress(bool last) {
+  const auto wallNow = std::chrono::steady_clock::now();
+  if (!last && wallNow < state_->nextProgress) return;
+  state_->nextProgress = wallNow + std::chrono::milliseconds(500);
+  App& app = *state_->app;
+  const double played = app.engine().time().realtimeSinceStartup();
+  const size_t runs = state_->recorder->report().runs.size();
+  std::string line = std::isfinite(options_.seconds)
+                         ? fmt::format("played {:.0f} s of {:.0f}", played, options_.seconds)
+                         : fmt::format("played {:.0f} s", played);
+  line += fmt::format(", {} {}, coin balance {}", runs, runs == 1 ? "run" : "runs", CoinBalance::get(app.prefs()));
+  *state_->progress << "\r\033[K" << (last ? "" : line) << std::flush;
+}
+
+void Session::capture(const Capture& c) {
+  Engine& engine = state_->app->engine();
+  std::string error;
+  bool ok = false;
+  if (c.kind == Capture::Kind::Dump)
+    ok = state_->scenes->dump(engine, c.file, &error);
+  else if (state_->window)
+    ok = state_->window->screenshot(c.file, &error);
+  else
+    ok = state_->scenes->screenshot(engine, c.file, &error);
+  if (!ok) state_->captureErrors.push_back(error);
 }
 
 int Session::play(std::ostream& out, std::ostream& err) {
+  // Only a person watching a terminal gets the progress line: never a pipe or a file.
+  if (&err == &std::cerr && ::isatty(STDERR_FILENO)) {
+    state_->progress = &err;
+    state_->nextProgress = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  }
   advance(options_.seconds);
+  if (state_->progress) showProgress(true);
+  state_->progress = nullptr;
   return finish(out, err);
 }
 
@@ -260,11 +385,15 @@ int Session::finish(std::ostream& out, std::ostream& err) {
     err << "velmora: " << error << "\n";
     code = kRuntimeFailure;
   }
+  for (const std::string& e : state_->captureErrors) err << "velmora: " << e << "\n";
+  if (!state_->captureErrors.empty()) code = kRuntimeFailure;
+  // The window goes before the report, which a person reads in the terminal.
+  state_->window.reset();
   // The play ends as the game closes: a run still going tells where it got to. What the
   // game does on its way out stays out of the trace, as it always has.
   app.engine().shutdown();
   RunReport report = recorder.finish(wall);
-  report.input = state_->script ? "script" : "autoplay";
+  report.input = state_->script ? "script" : state_->bot ? "autoplay" : "player";
 
   if (options_.report == "json")
     out << report.toJson().dump(2) << "\n";

@@ -41,6 +41,10 @@ class Session {
  private:
   // Writes the billing sandbox's account as it stands; false with the cause.
   bool keepAccount(std::string& error);
+  // One frame of the play, with the pictures and dumps due at its end.
+  void frame();
+  void capture(const Capture& c);
+  void showProgress(bool last);
 
   struct State;
   Options options_;

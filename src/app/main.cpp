@@ -22,10 +22,17 @@ int main(int argc, char** argv) {
                  "seconds of the game's clock to play, counted in real time so that a paused game ends too "
                  "(default 300)");
   cli.add_flag("--realtime", o.realtime, "pace frames to the wall clock instead of playing as fast as possible");
-  bool autoplayFlag = false;
-  auto* autoplay = cli.add_flag("--autoplay", autoplayFlag, "let the autoplay bot play (the default)");
+  auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "let the autoplay bot play (the default without a window)");
   auto* script = cli.add_option("--script", o.script, "play a scenario script instead of the bot");
   autoplay->excludes(script);
+  cli.add_flag("--window", o.window,
+               "play in a desktop window: the mouse is the touch, arrows or A/D tilt, W or space jump, Escape is "
+               "back, P the home button, F1 the inspector; with --autoplay or --script, watch them play");
+  std::vector<std::pair<double, std::string>> screenshots, dumps;
+  cli.add_option("--screenshot", screenshots,
+                 "SECONDS FILE.png: a picture of the frame at that time of the game's clock, drawn off-screen "
+                 "without a window (repeatable)");
+  cli.add_option("--dump", dumps, "SECONDS FILE: the scene at that time as JSON (repeatable)");
   cli.add_option("--scene", o.scene, "the scene to start in (default: the game's start scene, Launch)");
   bool listScenesFlag = false;
   cli.add_flag("--list-scenes", listScenesFlag, "print every scene the game knows, one a line, and stop");
@@ -78,6 +85,10 @@ int main(int argc, char** argv) {
     listScenes(std::cout);
     return Session::kOk;
   }
+  o.secondsGiven = cli.count("--seconds") > 0;
+  for (const auto& [at, file] : screenshots) o.captures.push_back({Capture::Kind::Screenshot, at, file});
+  for (const auto& [at, file] : dumps) o.captures.push_back({Capture::Kind::Dump, at, file});
+
   if (prefs->parsed())
     return runPrefsCommand(o.prefs.empty() ? defaultPrefsPath() : o.prefs, prefsWords, std::cout, std::cerr,
                            prefsOptions);

@@ -3,6 +3,7 @@
 #include "content/DemoContent.h"
 #include "content/LaunchContent.h"
 #include "content/LoadingContent.h"
+#include "content/Looks.h"
 #include "content/MenuContent.h"
 #include "content/OlderScreensContent.h"
 #include "content/RunContent.h"
@@ -10,6 +11,7 @@
 #include "platform/app/App.h"
 
 void registerGameContent(velmora::App& app) {
+  registerLooks(app.engine().resources());
   registerLaunchContent(app);
   registerLoadingContent(app);
   registerMenuContent(app);

@@ -10,6 +10,7 @@
 #include "platform/engine/present/AudioSource.h"
 #include "platform/engine/present/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/present/Light.h"
 #include "platform/engine/present/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "core/BGSoundManager.h"
@@ -28,6 +29,14 @@ namespace {
 // The opening view looks at the runner from its right.
 constexpr velmora::Vec3 kCameraStartAngles{9, 270, 0};
 constexpr velmora::Vec3 kWeatherOffset{0, 30, 40};
+// A warm afternoon sun.
+constexpr velmora::Color kSunColor{1, 0.96f, 0.88f, 1};
+constexpr float kSunIntensity = 0.8f;
+// The far track melts into the sky from here to there.
+constexpr float kFogStart = 250;
+constexpr float kFogEnd = 1100;
+// Weather falls through a box around its emitter, high above and ahead of the camera.
+constexpr velmora::Vec3 kWeatherBox{140, 70, 160};
 
 velmora::ParticleSystem& effect(velmora::Engine& e, std::string_view name, velmora::Transform* parent,
                                 velmora::Vec3 local) {
@@ -46,6 +55,8 @@ void buildGameScene(velmora::App& app) {
   app.physics().setGravity({0, -kGravity, 0});
   e.renderSettings().skybox = r.material("skyBox1");
   e.renderSettings().fog = true;
+  e.renderSettings().fogStart = kFogStart;
+  e.renderSettings().fogEnd = kFogEnd;
 
   // The track loop comes first, so that it is the first to run in each frame; its sound
   // source before it, for the background loop it starts on creation.
@@ -72,15 +83,38 @@ void buildGameScene(velmora::App& app) {
   auto& chase = camera.addComponent<SmoothFollowCs>();
   chase.cam = &lens;
   velmora::SceneObject& light = e.createObject("Directional Light");
+  auto& sun = light.addComponent<velmora::Light>();
+  sun.type = velmora::Light::Type::Directional;
+  sun.color = kSunColor;
+  sun.intensity = kSunIntensity;
   chase.myDirectionLight = &light;
 
   // Weather travels with the camera; rain waits for the desert.
   velmora::ParticleSystem& rain = effect(e, "RainFall", &camera.transform(), kWeatherOffset);
   rain.sceneObject().setActive(false);
   loop.rainFall = &rain.sceneObject();
-  loop.snowFall = &effect(e, "SnowFall", &camera.transform(), kWeatherOffset).sceneObject();
+  rain.maxParticles = 900;
+  rain.startColor = {0.72f, 0.8f, 0.92f, 0.75f};
+  rain.startSize = 0.18f;
+  rain.startSpeed = 80;
+  rain.lifetime = kWeatherBox.y / rain.startSpeed;
+  rain.direction = {0, -1, 0};
+  rain.shapeSize = kWeatherBox;
+  velmora::ParticleSystem& snow = effect(e, "SnowFall", &camera.transform(), kWeatherOffset);
+  snow.maxParticles = 700;
+  snow.startSize = 0.45f;
+  snow.startSpeed = 7;
+  snow.lifetime = kWeatherBox.y / snow.startSpeed;
+  snow.direction = {0, -1, 0};
+  snow.shapeSize = kWeatherBox;
+  loop.snowFall = &snow.sceneObject();
   velmora::ParticleSystem& splash = effect(e, "WaterDrops", nullptr, {0, 0, 0});
   splash.playOnAwake = false;
+  splash.maxParticles = 80;
+  splash.startColor = {0.7f, 0.85f, 1, 0.9f};
+  splash.startSpeed = 10;
+  splash.lifetime = 0.8f;
+  splash.shapeSize = {6, 4, 6};
   loop.waterDrops = &splash;
 
   velmora::SceneObject& runSound = e.createObject("RunSound");

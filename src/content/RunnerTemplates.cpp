@@ -42,6 +42,11 @@ constexpr std::array<RunnerLook, 7> kRunners{{
     {ObjectNames::runnerTemplates[6], "coatZebra", "riderBlack"},
 }};
 
+constexpr velmora::Vec3 kHeadOffset{0, 0.9f, 2.2f};
+constexpr velmora::Vec3 kHeadSize{1.4f, 1.3f, 1.7f};
+constexpr velmora::Vec3 kHornOffset{0.95f, 1.75f, 2.5f};
+constexpr velmora::Vec3 kHornSize{1.1f, 0.28f, 0.28f};
+
 constexpr std::string_view kRunnerFlags[] = {"Jump", "Run", "LeftTurn", "RightTurn", "Roll", "Dead"};
 
 velmora::Animator& animator(velmora::SceneObject& o) {
@@ -49,6 +54,22 @@ velmora::Animator& animator(velmora::SceneObject& o) {
   for (std::string_view flag : kRunnerFlags) a.setBool(flag, false);
   a.setBool("Run", true);
   return a;
+}
+
+// The bull-like head and horns, ahead of the body: looks only, no collider, so the runner
+// still meets the track with its one sphere.
+void addHead(velmora::Engine& e, velmora::SceneObject& horse, std::string_view coat) {
+  velmora::Resources& r = e.resources();
+  velmora::SceneObject& head = e.createObject("Head", &horse.transform());
+  head.transform().setLocalPosition(kHeadOffset);
+  head.transform().setLocalScale(kHeadSize);
+  head.addComponent<velmora::Renderer>(*r.material(coat));
+  for (float side : {-1.0f, 1.0f}) {
+    velmora::SceneObject& horn = e.createObject("Horn", &horse.transform());
+    horn.transform().setLocalPosition({side * kHornOffset.x, kHornOffset.y, kHornOffset.z});
+    horn.transform().setLocalScale(kHornSize);
+    horn.addComponent<velmora::Renderer>(*r.material("horn"));
+  }
 }
 
 velmora::SceneObject& buildRunner(velmora::Engine& e, const RunnerLook& look) {
@@ -72,6 +93,8 @@ velmora::SceneObject& buildRunner(velmora::Engine& e, const RunnerLook& look) {
   horse.addComponent<velmora::SphereCollider>(kRunnerRadius);
   horse.addComponent<velmora::Renderer>(*r.material(look.coat));
   velmora::Animator& horseAnim = animator(horse);
+
+  addHead(e, horse, look.coat);
 
   velmora::SceneObject& rider = e.createObject(std::string(ObjectNames::QZ), &horse.transform());
   rider.transform().setLocalPosition(kRiderOffset);

@@ -72,5 +72,25 @@ TEST(RunReport, TextNamesEachRunAndTheTotals) {
   EXPECT_NE(text.find("purchases: none"), std::string::npos);
 }
 
+TEST(RunReport, TextSaysWhatARunStillGoingHolds) {
+  struct Case {
+    std::vector<const char*> ended;
+    bool told;
+  };
+  for (const Case& c : {Case{{"declined", "unfinished"}, true}, Case{{"unfinished"}, true},
+                        Case{{"unfinished", "declined"}, false}, Case{{"left"}, false}, Case{{}, false}}) {
+    RunReport report;
+    for (const char* e : c.ended) report.runs.push_back(run(30, 120, e));
+    if (!report.runs.empty()) report.runs.back().coins = 470;
+    std::ostringstream out;
+    report.writeText(out);
+    const std::string text = out.str();
+    const std::string line = "run " + std::to_string(report.runs.size()) +
+                             " was still going when the play ended: its 470 coins and distance 120 are banked only "
+                             "when a run ends";
+    EXPECT_EQ(text.find(line) != std::string::npos, c.told) << text;
+  }
+}
+
 }  // namespace
 }  // namespace velmora::cli

@@ -47,10 +47,14 @@ class AudioSystem {
   bool paused_ = false;
 };
 
-// Sky and fog of the current scene.
+// Sky, fog and ambient light of the current scene. The sky's colour is its material's, and
+// the fog fades the world into it from fogStart to fogEnd (distances from the camera).
 struct RenderSettings {
   Material* skybox = nullptr;
   bool fog = true;
+  float fogStart = 150;
+  float fogEnd = 900;
+  Color ambientLight{0.46f, 0.47f, 0.52f, 1};
 };
 
 // Whatever an engine runs inside of and its components may reach beyond the engine (the

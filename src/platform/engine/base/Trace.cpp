@@ -69,6 +69,7 @@ void Trace::emit(std::string_view kind, Json fields) {
     else
       unflushed_ = true;
   }
+  if (watcher_) watcher_(e);
   if (keepInMemory_) memory_.push_back(std::move(e));
 }
 

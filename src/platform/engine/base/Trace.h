@@ -44,7 +44,10 @@ class Trace {
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
 
-  bool enabled() const { return keepInMemory_ || file_ != nullptr; }
+  // Someone who sees each event as it is recorded (a window's inspector), or none.
+  void setWatcher(std::function<void(const Json&)> watcher) { watcher_ = std::move(watcher); }
+
+  bool enabled() const { return keepInMemory_ || file_ != nullptr || watcher_ != nullptr; }
 
   // Records one event; `fields` must be a JSON object (or null for none).
   void emit(std::string_view kind, Json fields = Json::object());
@@ -65,6 +68,7 @@ class Trace {
   std::FILE* file_ = nullptr;
   std::filesystem::path path_;
   std::string error_;
+  std::function<void(const Json&)> watcher_;
   std::vector<Json> memory_;
 };
 
