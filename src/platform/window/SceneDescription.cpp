@@ -101,7 +101,9 @@ Json describeComponent(const Component& c) {
     j["sprite"] = image->sprite ? Json(image->sprite->name) : Json();
     j["fillAmount"] = image->fillAmount();
   } else if (const auto* light = dynamic_cast<const Light*>(&c)) {
-    j["lightType"] = light->type == Light::Type::Directional ? "directional" : "point";
+    j["lightType"] = light->type == Light::Type::Directional ? "directional"
+                     : light->type == Light::Type::Spot      ? "spot"
+                                                             : "point";
     j["color"] = color(light->color);
     j["intensity"] = light->intensity;
   } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(&c)) {
