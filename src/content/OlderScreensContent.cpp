@@ -2,6 +2,7 @@
 
 #include "content/OlderScreenParts.h"
 #include "core/SceneFlow.h"
+#include "core/Tags.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/Camera.h"
 #include "platform/engine/present/GuiTexture.h"
@@ -15,7 +16,7 @@ namespace olderscreens {
 
 velmora::SceneObject& camera(velmora::Engine& e, velmora::Vec3 at) {
   velmora::SceneObject& o = e.createObject("Main Camera");
-  o.setTag("MainCamera");
+  o.setTag(Tags::MainCamera);
   o.transform().setPosition(at);
   o.addComponent<velmora::Camera>();
   return o;

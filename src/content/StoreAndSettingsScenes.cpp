@@ -3,6 +3,7 @@
 // slider of horse cards, the more-games icon with its sparks, the sound button and home)
 // and its settings page "Settings" (the sound button, the tutorial's captions, home).
 #include "content/OlderScreenParts.h"
+#include "core/ObjectNames.h"
 #include "core/decoration/AnimatedButton.h"
 #include "menus/HelpScript.h"
 #include "menus/objectsSlide.h"
@@ -65,7 +66,7 @@ void buildStorePage(velmora::Engine& e) {
   video.addComponent<AddCoins>();
   video.addComponent<AnimatedButton>();
   scroller.TargetObject = &offers;
-  prop(e, "Home", nullptr, kHomeAt, kHomeSize);
+  prop(e, ObjectNames::Home, nullptr, kHomeAt, kHomeSize);
 }
 
 void buildExtrasPage(velmora::Engine& e) {
@@ -73,7 +74,7 @@ void buildExtrasPage(velmora::Engine& e) {
   view.transform().lookAt({0, 0, 10});
   view.addComponent<settings>();
   soundButton(e, "mute", kSoundAt);
-  prop(e, "Home", nullptr, kExtrasHomeAt, kBigButton);
+  prop(e, ObjectNames::Home, nullptr, kExtrasHomeAt, kBigButton);
   prop(e, "Mg", nullptr, kExtrasMgAt, kBigButton);
 
   velmora::SceneObject& turntable = prop(e, "Turntable", nullptr, kTurntableAt);
@@ -98,7 +99,7 @@ void buildExtrasPage(velmora::Engine& e) {
 void buildSettingsPage(velmora::Engine& e) {
   camera(e, kFlatView).addComponent<settings>();
   soundButton(e, "mute", kSettingsSoundAt);
-  prop(e, "Home", nullptr, kHomeAt, kHomeSize);
+  prop(e, ObjectNames::Home, nullptr, kHomeAt, kHomeSize);
   prop(e, "Mg", nullptr, kSettingsMgAt, kHomeSize);
   velmora::SceneObject& help = e.createObject("HowToPlay");
   auto& captions = help.addComponent<HelpScript>();

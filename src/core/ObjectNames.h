@@ -19,6 +19,8 @@ inline constexpr std::string_view SmashBoxAttacher = "SmashBoxAttacher";
 // The chase camera's two view buttons.
 inline constexpr std::string_view changePosition = "changePosition";
 inline constexpr std::string_view changeTopPosition = "changeTopPosition";
+// The 3D home button of the older store and settings screens.
+inline constexpr std::string_view Home = "Home";
 
 // The runner templates of horses 1 to 7; a run started without a choice rides the first.
 inline constexpr std::array<std::string_view, 7> runnerTemplates = {"Player1", "Player2", "Player3", "Player4",

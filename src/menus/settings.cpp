@@ -1,5 +1,6 @@
 #include "menus/settings.h"
 
+#include "core/ObjectNames.h"
 #include "core/SceneFlow.h"
 #include "core/ScreenFractions.h"
 #include "platform/engine/Engine.h"
@@ -21,5 +22,5 @@ void settings::update() {
   hit = app().physics().raycast(ray);
   if (!hit || !hit->collider) return;
   // "Mg", the more-games button, has no action here.
-  if (hit->collider->sceneObject().name() == "Home") e.scenes().loadScene(SceneNames::Menu);
+  if (hit->collider->sceneObject().name() == ObjectNames::Home) e.scenes().loadScene(SceneNames::Menu);
 }

@@ -1,5 +1,6 @@
 #include "menus/store_tween.h"
 
+#include "core/ObjectNames.h"
 #include "core/SceneFlow.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiTexture.h"
@@ -29,7 +30,8 @@ void store_tween::update() {
     if (velmora::Camera* camera = e.mainCamera()) {
       ray = camera->screenPointToRay(at);
       hit = app().physics().raycast(ray);
-      if (hit && hit->collider && hit->collider->sceneObject().name() == "Home") e.scenes().loadScene(SceneNames::menu);
+      if (hit && hit->collider && hit->collider->sceneObject().name() == ObjectNames::Home)
+        e.scenes().loadScene(SceneNames::menu);
     }
     // Only a drag that starts on the area scrolls: one that comes into it from outside
     // would measure from an old press point.
