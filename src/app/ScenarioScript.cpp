@@ -90,7 +90,7 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
       {"installed", {K::Installed, 1, 1, "installed PACKAGE"}},
       {"network", {K::Network, 1, 1, "network on|off"}},
       {"serve", {K::Serve, 2, 2, "serve URL FILE|error"}},
-      {"push", {K::PushOpen, 2, 2, "push open JSON"}},
+      {"push", {K::PushOpen, 1, 2, "push open|front JSON, or push again"}},
       {"answer", {K::Answer, 3, 3, "answer OBJECT METHOD TEXT"}},
       {"pref", {K::Pref, 3, 3, "pref KEY int|float|text VALUE"}},
       {"screenshot", {K::Screenshot, 1, 1, "screenshot FILE.png"}},
@@ -144,7 +144,9 @@ std::string check(ScriptCommand& c) {
       c.on = c.args[0] == "on";
       return {};
     case K::PushOpen:
-      if (c.args[0] != "open") return "expected push open JSON";
+      if (c.args[0] == "again") return c.args.size() == 1 ? std::string{} : "push again takes nothing more";
+      if (!oneOf(0, {"open", "front"}) || c.args.size() != 2) return "expected push open|front JSON, or push again";
+      c.on = c.args[0] == "front";
       return {};
     case K::Pref:
       if (std::string why = keyProblem(c.args[0]); !why.empty()) return why;
@@ -192,8 +194,8 @@ std::optional<ScenarioScript> ScenarioScript::parse(std::string_view text, const
     std::string_view view = line;
     const size_t first = view.find_first_not_of(" \t");
     if (first == std::string_view::npos || view[first] == '#') continue;
-    // The timing and the command word are plain words; `push open JSON` takes the rest
-    // of the line as it stands, every other command splits it into words.
+    // The timing and the command word are plain words; `push open|front JSON` takes the
+    // rest of the line as it stands, every other command splits it into words.
     std::string_view rest = view.substr(first);
     auto takeWord = [&rest] {
       const size_t end = rest.find_first_of(" \t");

@@ -197,7 +197,11 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
       }
       break;
     case K::PushOpen:
-      if (!app_.sandboxes().push().open("", c.args[1], false)) warn(c, "the notification's data is not a JSON object");
+      if (c.args[0] == "again") {
+        if (!app_.sandboxes().push().deliverAgain()) warn(c, "no notification has been opened to deliver again");
+      } else if (!app_.sandboxes().push().open("", c.args[1], c.on)) {
+        warn(c, "the notification's data is not a JSON object");
+      }
       break;
     case K::Answer: app_.sandboxes().android().answer(c.args[0], c.args[1], c.args[2]); break;
     case K::Pref:

@@ -3,6 +3,7 @@
 
 #include "content/LoadingContent.h"
 #include "content/MenuContent.h"
+#include "content/SocialContent.h"
 #include "core/EventManager.h"
 #include "menus/Loading.h"
 #include "monetisation/GoogleAdMobController_Single.h"
@@ -59,6 +60,7 @@ void buildLaunchScene(velmora::App& app) {
   app.engine().createObject("GSConfig").addComponent<GSConfig>();
   // The event dispatcher is a shared service from the first scene on; it keeps itself.
   app.engine().createObject("EventManager").addComponent<EventManager>();
+  buildSocial(app);
   buildLoadingCaption(app.engine());
   // Until the remote configuration takes launch over, the launch goes straight to the menu.
   Loading::levelName = app.settings().get("game.menuScene", SceneNames::HorseSelection);

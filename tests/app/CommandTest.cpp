@@ -198,6 +198,27 @@ TEST_F(Command, ADamagedSandboxAccountIsSetAsideAndSaidSo) {
   EXPECT_EQ(Json::parse(readFile(side))["billing"]["nextOrderNumber"], 1);
 }
 
+// ---- the services ------------------------------------------------------------------
+
+TEST_F(Command, ACoinsNotificationOpenedFromOutsidePaysOnce) {
+  const Result r = velmora({"--seconds", "8", "--script", script("push-coins.txt"), "--prefs", "prefs.sqlite",
+                            "--trace", "t.jsonl", "--report", "json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.report()["progress"]["coinBalance"], 500);
+  EXPECT_EQ(r.report()["play"]["lastScene"], "HorseSelection");
+  const std::vector<Json> events = trace(dir / "t.jsonl");
+  std::vector<std::string> opened;
+  for (const Json& e : of(events, "push"))
+    if (e["call"] == "open") opened.push_back(e["key"].get<std::string>() + " " + e["detail"].get<std::string>());
+  EXPECT_EQ(opened, (std::vector<std::string>{R"(notification-1 opened, extra data {"coins":"500"})",
+                                              R"(notification-1 opened, extra data {"coins":"500"})",
+                                              R"(notification-2 in front, extra data {"coins":"300"})"}));
+  std::vector<Json> balance;
+  for (const Json& e : of(events, "pref"))
+    if (e["key"] == "totalcoins" && e["type"] == "int") balance.push_back(e["value"]);
+  EXPECT_EQ(balance, std::vector<Json>{500}) << "one credit, of the notification opened from outside";
+}
+
 // ---- determinism -------------------------------------------------------------------
 
 TEST_F(Command, TheSameSeedGivesTheSameTraceAndReport) {

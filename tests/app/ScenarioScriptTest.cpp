@@ -28,12 +28,14 @@ at 7 answer "Promo Object" onPromoCode "CODE 1"
 at 8 pref totalcoins int 10000
 at 8 tap-gui Selectionplay
 at 8 tap-object PlayButton
+at 8.5 push front {"coins": 5}
+at 8.5 push again
 at 9 quit
 )";
   std::string error;
   auto s = ScenarioScript::parse(text, "ride.txt", &error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->commands.size(), 18u);
+  ASSERT_EQ(s->commands.size(), 20u);
   EXPECT_EQ(s->commands[0].kind, K::Tap);
   EXPECT_FLOAT_EQ(s->commands[0].y, 540);
   EXPECT_EQ(s->commands[1].kind, K::Swipe);
@@ -51,6 +53,12 @@ at 9 quit
   EXPECT_EQ(s->commands[13].args[0], "Promo Object");
   EXPECT_EQ(s->commands[13].args[2], "CODE 1");
   EXPECT_EQ(s->commands[13].line, 16);
+  EXPECT_FALSE(s->commands[12].on) << "opened from outside the game";
+  const auto& front = s->commands[17];
+  EXPECT_EQ(front.kind, K::PushOpen);
+  EXPECT_TRUE(front.on) << "arrives while the game is in front";
+  EXPECT_EQ(front.args[1], R"({"coins": 5})");
+  EXPECT_EQ(s->commands[18].args, std::vector<std::string>{"again"});
 }
 
 TEST(ScenarioScript, BadLinesAreNamedWithFileAndLine) {
@@ -70,7 +78,9 @@ TEST(ScenarioScript, BadLinesAreNamedWithFileAndLine) {
       {"at 1 pref totalcoins int lots", "s.txt:1: not a 32-bit integer: lots"},
       {"at 1 pref totalcoins blob 1", "s.txt:1: the type must be int, float or text"},
       {"at 1 answer obj \"method", "s.txt:1: a quote is not closed"},
-      {"at 1 push open", "s.txt:1: usage: push open JSON"},
+      {"at 1 push open", "s.txt:1: expected push open|front JSON, or push again"},
+      {"at 1 push shove {}", "s.txt:1: expected push open|front JSON, or push again"},
+      {"at 1 push again {}", "s.txt:1: push again takes nothing more"},
       // Values out of their type's range stop the script before the play, not during it.
       {"at 1 pref volume float 1e39", "s.txt:1: not a number within the float range: 1e39"},
       {"at 1 pref volume float nan", "s.txt:1: not a number within the float range"},

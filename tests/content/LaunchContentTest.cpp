@@ -2,10 +2,16 @@
 #include "core/EventManager.h"
 #include "core/SceneFlow.h"
 
+#include "content/GameContent.h"
+#include "menus/HorseSelectionTween.h"
 #include "menus/Loading.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
+#include "platform/engine/present/GuiText.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/services/ServiceSandboxes.h"
 #include "social/GSConfig.h"
+#include "social/PushNotificator.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +97,36 @@ TEST(LaunchContent, LaunchLeadsToTheMenuAndTheControllerStays) {
     EXPECT_TRUE(EventManager::instance) << "the event dispatcher outlives the first scene";
     EXPECT_EQ(l.app.engine().find("Loading"), nullptr);
   }
+}
+
+TEST(LaunchContent, PushRegistersWithTheGamesProjectFromTheSettings) {
+  Launch l(Entries{{"push.appId", "0f8fad5b-d9cb-469f-a165-70867728950e"}, {"push.senderNumber", "123456789012"}});
+  l.app.engine().step();
+  ASSERT_TRUE(PushNotificator::instance);
+  EXPECT_EQ(PushNotificator::instance->appId, "0f8fad5b-d9cb-469f-a165-70867728950e");
+  EXPECT_EQ(PushNotificator::instance->senderNumber, "123456789012");
+  EXPECT_TRUE(l.app.sandboxes().push().registered());
+  EXPECT_FALSE(l.app.sandboxes().push().inAppAlertsEnabled());
+}
+
+// The player opens a coins notification while the menu is up: the menu's coin label
+// shows the coins, once, however often the phone hands the notification over.
+TEST(LaunchContent, ANotificationsCoinsReachTheMenusBalanceOnce) {
+  velmora::App app;
+  registerGameContent(app);
+  app.engine().scenes().loadScene("Launch");
+  app.engine().runFor(3);
+  ASSERT_EQ(app.engine().scenes().activeSceneName(), "HorseSelection");
+  ASSERT_TRUE(HorseSelectionTween::Inst && HorseSelectionTween::Inst->CoinsText_HS);
+  const velmora::GuiText& label = *HorseSelectionTween::Inst->CoinsText_HS;
+  EXPECT_EQ(label.text(), "0");
+  app.sandboxes().push().open("Free coins", R"({"coins": 500})", false);
+  app.engine().runFrames(2);
+  EXPECT_EQ(label.text(), "500");
+  app.sandboxes().push().deliverAgain();
+  app.engine().runFrames(2);
+  EXPECT_EQ(label.text(), "500");
+  EXPECT_EQ(app.prefs().getInt("CoinsAvalaibleInGame"), 500);
 }
 
 }  // namespace

@@ -46,9 +46,9 @@ void SandboxPushService::init(const std::string& appId, const std::string& sende
     log_.warn("push: registered with a sender number other than the configured {}", maskedSetting(configuredSender_));
   handler_ = std::move(handler);
   if (!handler_) return;
-  std::vector<Notification> waiting;
+  std::vector<PushNotification> waiting;
   waiting.swap(waiting_);
-  for (Notification& n : waiting) deliverWhenRegistered(std::move(n));
+  for (PushNotification& n : waiting) deliverWhenRegistered(std::move(n));
 }
 
 void SandboxPushService::setVibrationEnabled(bool enabled) {
@@ -61,8 +61,8 @@ void SandboxPushService::setInAppAlertsEnabled(bool enabled) {
   tracePush("setInAppAlertsEnabled", "", enabled ? "true" : "false");
 }
 
-void SandboxPushService::sendTag(const std::string& key, const std::string& value) {
-  tracePush("sendTag", key, value);
+void SandboxPushService::sendTag(const std::string& key, const std::string& value, TagName name) {
+  tracePush("sendTag", name == TagName::Private ? "(private)" : std::string_view(key), value);
   tags_[key] = value;
 }
 
@@ -72,7 +72,7 @@ std::string SandboxPushService::tag(std::string_view key) const {
 }
 
 bool SandboxPushService::open(const std::string& message, const std::string& jsonExtraData, bool inFront) {
-  Notification n{message, std::nullopt, inFront};
+  PushNotification n{"", message, std::nullopt, inFront};
   if (!jsonExtraData.empty()) {
     Json doc = Json::parse(jsonExtraData, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
@@ -83,25 +83,36 @@ bool SandboxPushService::open(const std::string& message, const std::string& jso
     }
     PushExtraData extra;
     for (auto& [key, value] : doc.items()) extra[key] = value.is_string() ? value.get<std::string>() : value.dump();
-    n.extra = std::move(extra);
+    n.extraData = std::move(extra);
   }
+  n.id = "notification-" + std::to_string(++opened_);
+  last_ = n;
   deliverWhenRegistered(std::move(n));
   return true;
 }
 
-void SandboxPushService::deliverWhenRegistered(Notification n) {
+bool SandboxPushService::deliverAgain() {
+  if (!last_) {
+    log_.warn("push: no notification has been opened to deliver again");
+    return false;
+  }
+  deliverWhenRegistered(*last_);
+  return true;
+}
+
+void SandboxPushService::deliverWhenRegistered(PushNotification n) {
   if (!handler_) {
-    tracePush("open", "", n.message, "waiting for registration");
+    tracePush("open", n.id, n.message, "waiting for registration");
     waiting_.push_back(std::move(n));
     return;
   }
   queue_.post([this, n = std::move(n)] {
     std::string detail = n.inFront ? "in front" : "opened";
     if (n.inFront && inAppAlerts_) detail += ", shown as an alert";
-    if (n.extra) detail += ", extra data " + Json(*n.extra).dump();
-    tracePush("open", "", n.message, detail);
+    if (n.extraData) detail += ", extra data " + Json(*n.extraData).dump();
+    tracePush("open", n.id, n.message, detail);
     ++delivered_;
-    if (!handler_(n.message, n.extra, n.inFront)) log_.warn("push: the notification handler is gone");
+    if (!handler_(n)) log_.warn("push: the notification handler is gone");
   });
 }
 

@@ -7,20 +7,12 @@ namespace {
 
 class PushSandboxTest : public ServiceFixture {
  protected:
-  struct Received {
-    std::string message;
-    std::optional<PushExtraData> extra;
-    bool inFront;
-  };
-
   void registerHandler() {
     services.push.init("0f8fad5b-d9cb-469f-a165-70867728950e", "123456789012",
-                       [this](const std::string& m, const std::optional<PushExtraData>& e, bool front) {
-                         received.push_back({m, e, front});
-                       });
+                       [this](const PushNotification& n) { received.push_back(n); });
   }
 
-  std::vector<Received> received;
+  std::vector<PushNotification> received;
 };
 
 TEST_F(PushSandboxTest, OpenedNotificationWithCoinsReachesTheHandler) {
@@ -30,8 +22,8 @@ TEST_F(PushSandboxTest, OpenedNotificationWithCoinsReachesTheHandler) {
   engine.step();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].message, "Free coins!");
-  ASSERT_TRUE(received[0].extra);
-  EXPECT_EQ(received[0].extra->at("coins"), "500");
+  ASSERT_TRUE(received[0].extraData);
+  EXPECT_EQ(received[0].extraData->at("coins"), "500");
   EXPECT_FALSE(received[0].inFront);
 }
 
@@ -42,9 +34,9 @@ TEST_F(PushSandboxTest, ExtraDataValuesArriveAsTexts) {
   engine.step();
   ASSERT_EQ(received.size(), 2u);
   const PushExtraData expected{{"coins", "500"}, {"train", "3"}, {"vip", "true"}, {"nested", R"({"a":1})"}};
-  EXPECT_EQ(received[0].extra, expected);
+  EXPECT_EQ(received[0].extraData, expected);
   EXPECT_TRUE(received[0].inFront);
-  EXPECT_FALSE(received[1].extra) << "a notification without data has no extra data at all";
+  EXPECT_FALSE(received[1].extraData) << "a notification without data has no extra data at all";
 }
 
 TEST_F(PushSandboxTest, MalformedPayloadIsADiagnosticAndReachesNobody) {
@@ -74,7 +66,7 @@ TEST_F(PushSandboxTest, HandlerOfADestroyedComponentIsNotCalled) {
   auto& owner = engine.createObject("PushNotificator").addComponent<Listener>();
   int calls = 0;
   services.push.init("0f8fad5b-d9cb-469f-a165-70867728950e", "123456789012",
-                     {owner, [&](const std::string&, const std::optional<PushExtraData>&, bool) { ++calls; }});
+                     {owner, [&](const PushNotification&) { ++calls; }});
   engine.destroy(owner.sceneObject());
   engine.step();
   sandboxes.push().open("m", "", false);
@@ -101,8 +93,34 @@ TEST_F(PushSandboxTest, TagsAndSwitchesAreRecorded) {
   EXPECT_EQ(init["detail"].get<std::string>().find("0f8fad5b-d9cb"), std::string::npos) << "ids are masked";
 }
 
+TEST_F(PushSandboxTest, EachNotificationHasItsOwnIdAndAReplayKeepsIt) {
+  registerHandler();
+  EXPECT_FALSE(sandboxes.push().deliverAgain()) << "nothing to replay yet";
+  EXPECT_TRUE(logged("no notification has been opened"));
+  sandboxes.push().open("first", R"({"coins": "5"})", false);
+  sandboxes.push().open("second", "", true);
+  ASSERT_TRUE(sandboxes.push().deliverAgain());
+  engine.step();
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[0].id, "notification-1");
+  EXPECT_EQ(received[1].id, "notification-2");
+  EXPECT_EQ(received[2].id, "notification-2") << "the replay is the last notification, id and all";
+  EXPECT_EQ(received[2].message, "second");
+  EXPECT_TRUE(received[2].inFront);
+  EXPECT_EQ(traced("push", "key"),
+            (std::vector<std::string>{"", "notification-1", "notification-2", "notification-2"}));
+}
+
+TEST_F(PushSandboxTest, APrivateTagNameReachesTheServiceButNotTheTrace) {
+  registerHandler();
+  services.push.sendTag("SECRET-CODE", "1", PushService::TagName::Private);
+  EXPECT_EQ(sandboxes.push().tag("SECRET-CODE"), "1");
+  for (const Json& e : engine.trace().events()) EXPECT_EQ(e.dump().find("SECRET-CODE"), std::string::npos) << e.dump();
+  EXPECT_EQ(traced("push", "key").back(), "(private)");
+}
+
 TEST_F(PushSandboxTest, IdsUnlikeTheServicesOwnAreADiagnostic) {
-  services.push.init("not-a-uuid", "12ab", [](const std::string&, const std::optional<PushExtraData>&, bool) {});
+  services.push.init("not-a-uuid", "12ab", [](const PushNotification&) {});
   EXPECT_TRUE(logged("is not a UUID"));
   EXPECT_TRUE(logged("is not a number"));
   EXPECT_TRUE(sandboxes.push().registered());

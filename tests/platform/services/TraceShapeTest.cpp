@@ -159,7 +159,7 @@ TEST_F(TraceShapeTest, EveryCallIsTracedWithItsDocumentedFields) {
        }},
       {"push", "push", "sendTag",
        [](SB& sb, Services& s, Engine& e) {
-         s.push.init("0f8fad5b-d9cb-469f-a165-70867728950e", "123456789012", [](const auto&, const auto&, bool) {});
+         s.push.init("0f8fad5b-d9cb-469f-a165-70867728950e", "123456789012", [](const PushNotification&) {});
          s.push.setVibrationEnabled(false);
          s.push.setInAppAlertsEnabled(false);
          s.push.sendTag("FB", "1");
