@@ -92,6 +92,7 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
       {"serve", {K::Serve, 2, 2, "serve URL FILE|error"}},
       {"push", {K::PushOpen, 1, 2, "push open|front JSON, or push again"}},
       {"answer", {K::Answer, 3, 3, "answer OBJECT METHOD TEXT"}},
+      {"social", {K::SocialLogin, 2, 2, "social login in|out"}},
       {"pref", {K::Pref, 3, 3, "pref KEY int|float|text VALUE"}},
       {"screenshot", {K::Screenshot, 1, 1, "screenshot FILE.png"}},
       {"dump", {K::Dump, 1, 1, "dump FILE"}},
@@ -142,6 +143,10 @@ std::string check(ScriptCommand& c) {
     case K::Network:
       if (!oneOf(0, {"on", "off"})) return "expected network on|off";
       c.on = c.args[0] == "on";
+      return {};
+    case K::SocialLogin:
+      if (c.args[0] != "login" || !oneOf(1, {"in", "out"})) return "expected social login in|out";
+      c.on = c.args[1] == "in";
       return {};
     case K::PushOpen:
       if (c.args[0] == "again") return c.args.size() == 1 ? std::string{} : "push again takes nothing more";

@@ -15,8 +15,8 @@ struct ScriptCommand {
   // clang-format off
   enum class Kind {
     Tap, Down, Move, Up, Swipe, TapGui, TapObject, Tilt, Key, Back,
-    AdsFill, AdsReward, BillingNext, Plugin, Installed, Network, Serve, PushOpen, Answer, Pref, Screenshot, Dump,
-    Quit, WaitScene, WaitBoard
+    AdsFill, AdsReward, BillingNext, Plugin, Installed, Network, Serve, PushOpen, Answer, SocialLogin, Pref,
+    Screenshot, Dump, Quit, WaitScene, WaitBoard
   };
   // clang-format on
   enum class PrefType { Int, Float, Text };

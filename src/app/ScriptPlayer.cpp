@@ -204,6 +204,7 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
       }
       break;
     case K::Answer: app_.sandboxes().android().answer(c.args[0], c.args[1], c.args[2]); break;
+    case K::SocialLogin: app_.sandboxes().social().answerLogIn(c.on); break;
     case K::Pref:
       // The value was checked and converted with the script.
       switch (c.prefType) {

@@ -8,6 +8,7 @@
 #include "platform/engine/base/StaticResets.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/Services.h"
+#include "remoteconfig/GameConfigs2015.h"
 #include "remoteconfig/gameConfigs.h"
 
 #include <charconv>
@@ -88,6 +89,7 @@ void PushNotificator::start() {
   // A notification that comes while the game is in front shows nothing over the game.
   push.setVibrationEnabled(false);
   push.setInAppAlertsEnabled(false);
+  GameConfigs2015::TesterEventIm.subscribe(this, [this](bool iam) { imtester(iam); });
 }
 
 void PushNotificator::onNotification(const velmora::PushNotification& n) {

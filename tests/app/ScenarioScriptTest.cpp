@@ -30,12 +30,13 @@ at 8 tap-gui Selectionplay
 at 8 tap-object PlayButton
 at 8.5 push front {"coins": 5}
 at 8.5 push again
+at 8.5 social login in
 at 9 quit
 )";
   std::string error;
   auto s = ScenarioScript::parse(text, "ride.txt", &error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->commands.size(), 20u);
+  ASSERT_EQ(s->commands.size(), 21u);
   EXPECT_EQ(s->commands[0].kind, K::Tap);
   EXPECT_FLOAT_EQ(s->commands[0].y, 540);
   EXPECT_EQ(s->commands[1].kind, K::Swipe);
@@ -59,6 +60,8 @@ at 9 quit
   EXPECT_TRUE(front.on) << "arrives while the game is in front";
   EXPECT_EQ(front.args[1], R"({"coins": 5})");
   EXPECT_EQ(s->commands[18].args, std::vector<std::string>{"again"});
+  EXPECT_EQ(s->commands[19].kind, K::SocialLogin);
+  EXPECT_TRUE(s->commands[19].on);
 }
 
 TEST(ScenarioScript, BadLinesAreNamedWithFileAndLine) {
@@ -81,6 +84,8 @@ TEST(ScenarioScript, BadLinesAreNamedWithFileAndLine) {
       {"at 1 push open", "s.txt:1: expected push open|front JSON, or push again"},
       {"at 1 push shove {}", "s.txt:1: expected push open|front JSON, or push again"},
       {"at 1 push again {}", "s.txt:1: push again takes nothing more"},
+      {"at 1 social login maybe", "s.txt:1: expected social login in|out"},
+      {"at 1 social logout", "s.txt:1: usage: social login in|out"},
       // Values out of their type's range stop the script before the play, not during it.
       {"at 1 pref volume float 1e39", "s.txt:1: not a number within the float range: 1e39"},
       {"at 1 pref volume float nan", "s.txt:1: not a number within the float range"},

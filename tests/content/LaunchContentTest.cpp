@@ -10,6 +10,7 @@
 #include "platform/engine/present/GuiText.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
+#include "social/FBMainMenu.h"
 #include "social/GSConfig.h"
 #include "social/PushNotificator.h"
 
@@ -107,6 +108,25 @@ TEST(LaunchContent, PushRegistersWithTheGamesProjectFromTheSettings) {
   EXPECT_EQ(PushNotificator::instance->senderNumber, "123456789012");
   EXPECT_TRUE(l.app.sandboxes().push().registered());
   EXPECT_FALSE(l.app.sandboxes().push().inAppAlertsEnabled());
+}
+
+TEST(LaunchContent, TheSocialComponentTakesItsLinksFromTheSettingsAndChecksTheNetwork) {
+  Launch l(Entries{{"social.shareUrl", "https://share.test/ride"},
+                   {"social.shareIconUrl", "https://share.test/icon.png"},
+                   {"social.facebookPageId", "42"},
+                   {"social.connectivityCheckPage", "https://check.test/"},
+                   {"social.connectivityTimeout", "0"},
+                   {"promotions.codes.tester", "QA-CODE"}});
+  ASSERT_TRUE(FBMainMenu::instance);
+  const FBMainMenu& social = *FBMainMenu::instance;
+  EXPECT_EQ(social.GAME_URL, "https://share.test/ride");
+  EXPECT_EQ(social.GAME_ICON_URL, "https://share.test/icon.png");
+  EXPECT_EQ(social.facebookPageId, "42");
+  EXPECT_EQ(social.connectivityTimeout, 3.0f);
+  EXPECT_TRUE(l.loggedError("setting social.connectivityTimeout = 0 is not seconds from 0 to 30; keeping 3"));
+  EXPECT_EQ(PushNotificator::instance->testerCode, "QA-CODE");
+  l.app.engine().runFrames(3);
+  EXPECT_TRUE(FBMainMenu::IsInternetON) << "the sandbox phone answers the check page";
 }
 
 // The player opens a coins notification while the menu is up: the menu's coin label

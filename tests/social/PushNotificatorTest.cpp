@@ -3,6 +3,7 @@
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
+#include "remoteconfig/GameConfigs2015.h"
 #include "remoteconfig/gameConfigs.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +236,7 @@ TEST(PushNotificator, TheFirstOneStaysForTheWholeGame) {
 TEST(PushNotificator, TheTesterTagCarriesTheCodeToTheServiceOnly) {
   Game g;
   PushNotificator& push = *PushNotificator::instance;
-  push.imtester(true);
+  GameConfigs2015::TesterEventIm.raise(true);  // the tester's promo code was accepted
   EXPECT_EQ(g.push.tag("HERDTESTER"), "1");
   push.imtester(false);
   EXPECT_EQ(g.push.tag("HERDTESTER"), "0");

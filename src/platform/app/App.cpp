@@ -48,6 +48,7 @@ ServiceSettings serviceSettingsFrom(const Settings& s) {
   v.pushAppId = s.get("push.appId");
   v.pushSenderNumber = s.get("push.senderNumber");
   v.gamesPlayerName = s.get("games.sandbox.playerName", v.gamesPlayerName);
+  v.connectivityCheckPage = s.get("social.connectivityCheckPage");
   v.analytics.plain = s.get("analytics.endpoint");
   v.analytics.secure = s.get("analytics.secureEndpoint");
   if (const int limit = s.getInt("analytics.queueLimit", -1); limit >= 0) v.analytics.queueLimit = limit;

@@ -12,6 +12,8 @@ constexpr unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01,
                                        0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
                                        0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
+constexpr std::string_view kCheckPage = "<!doctype html><title>online</title>";
+
 WebClient& webFor(Engine& engine, WebClient* given, std::unique_ptr<WebClient>& own) {
   if (given) return *given;
   own = std::make_unique<WebClient>(engine);
@@ -29,7 +31,7 @@ ServiceSandboxes::ServiceSandboxes(Engine& engine, ServiceSettings settings, Web
       games_(engine.trace(), engine.log(), queue_, settings_),
       billing_(engine.trace(), engine.log(), queue_, settings_),
       push_(engine.trace(), engine.log(), queue_, settings_),
-      social_(engine.trace()),
+      social_(engine.trace(), queue_),
       mainActivity_(engine.trace(), settings_.installedPackages),
       android_(engine, queue_),
       device_(engine, settings_),
@@ -45,6 +47,8 @@ ServiceSandboxes::ServiceSandboxes(Engine& engine, ServiceSettings settings, Web
     const std::string pixel(reinterpret_cast<const char*>(kPixelGif), sizeof kPixelGif);
     for (const std::string& endpoint : {settings_.analytics.plain, settings_.analytics.secure})
       if (!endpoint.empty()) web_.serve(endpoint, pixel);
+    // The public page the game opens to tell whether the phone is really online.
+    if (!settings_.connectivityCheckPage.empty()) web_.serve(settings_.connectivityCheckPage, std::string(kCheckPage));
   }
   engine_.addModule(this);
 }

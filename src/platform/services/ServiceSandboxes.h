@@ -34,7 +34,8 @@ class WebClient;
 //
 // The analytics tracker is no sandbox: it is the real client, posting over the web
 // client it is given (the App's). While that web client answers from its table only, the
-// collection endpoints are put in the table, answering as the endpoint does. Made without
+// collection endpoints are put in the table, answering as the endpoint does, and so is
+// the public page the game opens to check that the phone is online. Made without
 // a web client, the sandboxes bring one of their own.
 //
 // Trace kinds written by the sandboxes (shapes in each interface's header): `ads`,

@@ -61,6 +61,10 @@ struct ServiceSettings {
   std::string pushAppId;
   std::string pushSenderNumber;
 
+  // The public web page the game's connectivity check opens; while the web client
+  // answers from its table only, the sandboxes answer it. Empty: nothing is answered.
+  std::string connectivityCheckPage;
+
   // Android: packages installed on the sandbox phone.
   std::vector<std::string> installedPackages;
 };
