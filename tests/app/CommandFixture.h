@@ -128,9 +128,12 @@ class Command : public ::testing::Test {
     return r;
   }
 
-  // Starts the command in the test's directory and kills it (SIGKILL) after `after`;
-  // true when the kill found it still running.
-  bool velmoraKilledAfter(const std::vector<std::string>& args, std::chrono::microseconds after) {
+  // Starts the command in the test's directory and kills it (SIGKILL) `after` the trace
+  // file it writes first holds `marker` (or at once if that never comes within half a
+  // minute), so the kill falls in the same stretch of the play however loaded the
+  // machine is; true when the kill found it still running.
+  bool velmoraKilledAfter(const std::vector<std::string>& args, const fs::path& traceFile, std::string_view marker,
+                          std::chrono::microseconds after) {
     std::vector<std::string> words{VELMORA_COMMAND};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -149,6 +152,13 @@ class Command : public ::testing::Test {
       ::_exit(127);
     }
     if (pid < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string seen;
+    while (std::chrono::steady_clock::now() < deadline && seen.find(marker) == std::string::npos &&
+           ::waitpid(pid, nullptr, WNOHANG) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      seen = readFile(dir / traceFile);
+    }
     std::this_thread::sleep_for(after);
     ::kill(pid, SIGKILL);
     int status = 0;

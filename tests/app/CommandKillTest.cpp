@@ -20,11 +20,12 @@ struct Store {
 };
 
 TEST_F(Command, KilledWhileBuyingItLosesNoPurchaseAndGrantsNoneTwice) {
-  // A fixed number of trials at moments that follow from a fixed seed, from before the
-  // first purchase to well into the buying.
+  // A fixed number of trials at moments that follow from a fixed seed, timed from the
+  // first tap on the pack (the buying's first billing call in the trace), from before its
+  // purchase comes through to well into the buying.
   constexpr int kTrials = 10;
   std::mt19937 rng(20261224);
-  std::uniform_int_distribution<int> killAfterMs(20 * VELMORA_SLOWDOWN, 250 * VELMORA_SLOWDOWN);
+  std::uniform_int_distribution<int> killAfterMs(0, 150 * VELMORA_SLOWDOWN);
 
   ASSERT_EQ(velmora({"prefs", "--prefs", "prefs.sqlite", "set", "something", "text", "false"}).code, 0);
   std::multiset<std::string> delivered;  // order ids of every purchase the game heard of
@@ -34,7 +35,7 @@ TEST_F(Command, KilledWhileBuyingItLosesNoPurchaseAndGrantsNoneTwice) {
     const std::string traceFile = "kill-" + std::to_string(trial) + ".jsonl";
     killed += velmoraKilledAfter(
         {"--seconds", "400", "--script", script("buy-loop.txt"), "--prefs", "prefs.sqlite", "--trace", traceFile},
-        std::chrono::milliseconds(killAfterMs(rng)));
+        traceFile, R"("call":"purchase")", std::chrono::milliseconds(killAfterMs(rng)));
     // What the trace acknowledged of the coin tally is in the store: a frame's lines
     // reach the file only after the store took that frame's writes.
     int acknowledged = 0;
