@@ -9,7 +9,6 @@ const velmora::MethodTable& DestroyProjectile::callableMethods() {
                                       {velmora::method("DeactivatePhysics", &DestroyProjectile::DeactivatePhysics)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(DestroyProjectile);
 
 // Not inside the contact: the body is changed once the physics step is over.
 void DestroyProjectile::onCollisionEnter(const velmora::Collision&) {

@@ -46,7 +46,6 @@ const velmora::MethodTable& HorseSelectionTween::callableMethods() {
       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(HorseSelectionTween);
 
 namespace {
 

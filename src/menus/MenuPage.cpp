@@ -18,7 +18,6 @@ const velmora::MethodTable& MenuPage::callableMethods() {
   static const velmora::MethodTable t{"MenuPage", {velmora::method("ShakeComplete", &MenuPage::ShakeComplete)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(MenuPage);
 
 namespace {
 constexpr const char* kFadeEase = "easeincubic";

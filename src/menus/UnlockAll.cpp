@@ -11,7 +11,6 @@ const velmora::MethodTable& UnlockAll::callableMethods() {
   static const velmora::MethodTable t{"UnlockAll", {velmora::method("AddCoins", &UnlockAll::AddCoins)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(UnlockAll);
 
 void UnlockAll::AddCoins() {
   GoogleAdMobController_Single* ads = GoogleAdMobController_Single::instance.get();

@@ -16,7 +16,6 @@ const velmora::MethodTable& WatchToUnlockWeapon::callableMethods() {
                                       {velmora::method("CheckCount", &WatchToUnlockWeapon::CheckCount)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(WatchToUnlockWeapon);
 
 void WatchToUnlockWeapon::start() { showCount(); }
 

@@ -15,7 +15,6 @@ const velmora::MethodTable& loadRotater::callableMethods() {
                                       {velmora::method("loadingprogress", &loadRotater::loadingprogress)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(loadRotater);
 
 void loadRotater::awake() {
   if (loadingTxt) {

@@ -21,7 +21,6 @@ const velmora::MethodTable& type3Script::callableMethods() {
        velmora::method("moveTo3", &type3Script::moveTo3), velmora::method("moveTo4", &type3Script::moveTo4)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(type3Script);
 
 void type3Script::start() {
   const velmora::Vec3 at = transform().position();

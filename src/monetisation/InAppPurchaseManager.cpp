@@ -25,7 +25,6 @@ const velmora::MethodTable& InAppPurchaseManager::callableMethods() {
       "InAppPurchaseManager", {velmora::method("initQueryInventory", &InAppPurchaseManager::initQueryInventory)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(InAppPurchaseManager);
 
 namespace {
 

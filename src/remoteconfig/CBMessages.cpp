@@ -5,4 +5,3 @@ const velmora::MethodTable& CBMessages::callableMethods() {
                                       {velmora::method("showInterstitial", &CBMessages::showInterstitial)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(CBMessages);

@@ -29,7 +29,6 @@ const velmora::MethodTable& ExitPageImage::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(ExitPageImage);
 
 namespace {
 constexpr std::string_view kElement = "exitpopupimg";

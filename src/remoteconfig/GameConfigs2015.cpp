@@ -98,7 +98,6 @@ const velmora::MethodTable& GameConfigs2015::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(GameConfigs2015);
 
 namespace {
 constexpr std::string_view kNewUser = "newuser";

@@ -32,7 +32,6 @@ const velmora::MethodTable& ImageLoader::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(ImageLoader);
 
 namespace {
 // The menu ad lies in front of every other GUI texture of the first scene.

@@ -65,7 +65,6 @@ const velmora::MethodTable& gameConfigs::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(gameConfigs);
 
 namespace {
 constexpr float kFallbackSeconds = 10;

@@ -19,7 +19,6 @@ const velmora::MethodTable& CameraFollow::callableMethods() {
   static const velmora::MethodTable t{"CameraFollow", {velmora::method("ActiveShake", &CameraFollow::ActiveShake)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(CameraFollow);
 
 void CameraFollow::awake() { instace = this; }
 

@@ -76,7 +76,6 @@ const velmora::MethodTable& LoopTrackCs::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(LoopTrackCs);
 
 velmora::AudioSource* LoopTrackCs::audioSource() const { return sceneObject().getComponent<velmora::AudioSource>(); }
 

@@ -79,7 +79,6 @@ const velmora::MethodTable& PlyerMStright::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(PlyerMStright);
 
 velmora::Rigidbody* PlyerMStright::body() const { return body_.get(); }
 

@@ -49,7 +49,6 @@ const velmora::MethodTable& SmoothFollowCs::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(SmoothFollowCs);
 
 void SmoothFollowCs::onDestroy() {
   if (mee == this) mee = nullptr;

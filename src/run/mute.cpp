@@ -20,7 +20,6 @@ const velmora::MethodTable& mute::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(mute);
 
 velmora::GuiTexture* mute::texture() const { return sceneObject().getComponent<velmora::GuiTexture>(); }
 

@@ -13,7 +13,6 @@ const velmora::MethodTable& playerControl::callableMethods() {
   static const velmora::MethodTable t{"playerControl", {velmora::method("MoveRope", &playerControl::MoveRope)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(playerControl);
 
 void playerControl::fixedUpdate() {
   velmora::Engine& e = engine();

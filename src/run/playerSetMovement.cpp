@@ -12,7 +12,6 @@ const velmora::MethodTable& playerSetMovement::callableMethods() {
   static const velmora::MethodTable t{"playerSetMovement", {velmora::method("MoveRope", &playerSetMovement::MoveRope)}};
   return t;
 }
-VELMORA_REGISTER_METHODS(playerSetMovement);
 
 velmora::Rigidbody* playerSetMovement::body() const { return sceneObject().getComponent<velmora::Rigidbody>(); }
 

@@ -26,7 +26,6 @@ const velmora::MethodTable& runAndJumpSound::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(runAndJumpSound);
 
 velmora::AudioSource* runAndJumpSound::source() const { return sceneObject().getComponent<velmora::AudioSource>(); }
 

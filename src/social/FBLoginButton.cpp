@@ -35,7 +35,6 @@ const velmora::MethodTable& FBLoginButton::callableMethods() {
                                       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(FBLoginButton);
 
 void FBLoginButton::awake() { Obj = this; }
 

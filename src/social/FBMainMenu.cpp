@@ -93,7 +93,6 @@ const velmora::MethodTable& FBMainMenu::callableMethods() {
       }};
   return t;
 }
-VELMORA_REGISTER_METHODS(FBMainMenu);
 
 std::optional<FBMainMenu::WebUri> FBMainMenu::WebUri::parse(std::string_view address) {
   const velmora::AddressCheck check = velmora::checkAddress(address);

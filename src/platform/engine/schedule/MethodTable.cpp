@@ -4,17 +4,8 @@
 
 namespace velmora {
 
-namespace {
-std::vector<const MethodTable*>& registry() {
-  static std::vector<const MethodTable*> tables;
-  return tables;
-}
-}  // namespace
-
 MethodTable::MethodTable(std::string_view className, std::vector<Entry> entries, const MethodTable* base)
-    : className_(className), entries_(std::move(entries)), base_(base) {
-  registry().push_back(this);
-}
+    : className_(className), entries_(std::move(entries)), base_(base) {}
 
 const MethodTable::Entry* MethodTable::find(std::string_view name) const {
   for (const Entry& e : entries_)
@@ -31,7 +22,5 @@ std::vector<std::string_view> MethodTable::duplicates() const {
     if (names[i] == names[i - 1] && (dups.empty() || dups.back() != names[i])) dups.push_back(names[i]);
   return dups;
 }
-
-const std::vector<const MethodTable*>& MethodTable::all() { return registry(); }
 
 }  // namespace velmora

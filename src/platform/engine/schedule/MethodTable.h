@@ -18,6 +18,25 @@ using MethodArg = std::any;
 // The methods of one component class that can be called by name: delayed calls,
 // repeating delayed calls, messages to all components of an object, tween completions.
 // The names are the game's own strings; each class keeps one static table beside it.
+//
+// Giving a component its table takes three steps:
+//   1. In the class: VELMORA_CALLABLE_METHODS()
+//   2. In its source: the table, built once on first use, named as the class is:
+//        const velmora::MethodTable& Foo::callableMethods() {
+//          static const velmora::MethodTable t{"Foo", {velmora::method("bar", &Foo::bar)}};
+//          return t;
+//        }
+//   3. In its library's list (run/RunMethodTables.cpp, menus/MenusMethodTables.cpp, ...,
+//      one per game library), one line: tables.push_back(&Foo::callableMethods());
+// Each list is a plain function; gameMethodTables() in content joins them and the game
+// calls it when it registers its content, so every table of every game library is built
+// before the first frame and seen by the check that no class lists a name twice, whatever
+// the linker keeps of a static library (tables that registered themselves from static
+// initialisers were there only if the linker happened to keep their object file). A
+// table left out of its list still works when called, but the content tests fail on it:
+// they find every class under src/ that defines a table and look for it among the listed
+// ones. A new game library gets its own list, joined in gameMethodTables(). Test
+// components, outside src/, list nothing.
 class MethodTable {
  public:
   struct Entry {
@@ -33,14 +52,14 @@ class MethodTable {
   // Names listed more than once (a table must list each name once).
   std::vector<std::string_view> duplicates() const;
 
-  // Every table built so far, for the check that no class lists a name twice.
-  static const std::vector<const MethodTable*>& all();
-
  private:
   std::string_view className_;
   std::vector<Entry> entries_;
   const MethodTable* base_;
 };
+
+// A library's tables, as its list hands them out.
+using MethodTableList = std::vector<const MethodTable*>;
 
 namespace detail {
 template <class A>
@@ -86,16 +105,13 @@ MethodTable::Entry method(std::string_view name, void (T::*m)(A)) {
 }
 
 // Declares, inside a component class, its table of methods callable by name. Define
-// `const MethodTable& Class::callableMethods()` in the source file.
+// `const MethodTable& Class::callableMethods()` in the source file and list it in the
+// library's list (see MethodTable above).
 #define VELMORA_CALLABLE_METHODS()                                     \
  public:                                                               \
   static const ::velmora::MethodTable& callableMethods();              \
   const ::velmora::MethodTable* methodTable() const override {         \
     return &callableMethods();                                         \
   }
-
-// Builds the table once, before main, so the duplicate check sees every class.
-#define VELMORA_REGISTER_METHODS(Class) \
-  [[maybe_unused]] static const ::velmora::MethodTable& velmoraMethods_##Class = Class::callableMethods()
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -180,9 +181,24 @@ TEST_F(SchedulerTest, MessagesReachEveryComponentThatHasTheMethod) {
   EXPECT_EQ(t.sceneObject().sendMessage("withArg", std::string("x")), 0);
 }
 
-TEST(MethodTables, NoClassListsANameTwice) {
-  for (const MethodTable* table : MethodTable::all())
-    EXPECT_TRUE(table->duplicates().empty()) << table->className();
+TEST(MethodTables, DuplicatesAreTheNamesListedMoreThanOnce) {
+  auto noop = [](Component&, const MethodArg&) { return true; };
+  const struct {
+    std::vector<std::string_view> names;
+    std::vector<std::string_view> duplicates;
+  } cases[] = {
+      {{}, {}},
+      {{"a", "b", "c"}, {}},
+      {{"a", "b", "a"}, {"a"}},
+      {{"b", "a", "b", "b", "a"}, {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<MethodTable::Entry> entries;
+    for (std::string_view name : c.names) entries.push_back({name, noop});
+    const MethodTable table{"Listed", std::move(entries)};
+    EXPECT_EQ(table.duplicates(), c.duplicates) << c.names.size() << " names";
+  }
+  EXPECT_TRUE(Target::callableMethods().duplicates().empty());
 }
 
 }  // namespace
