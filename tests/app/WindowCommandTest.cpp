@@ -50,6 +50,8 @@ class WindowCommandTest : public ::testing::Test {
     std::vector<std::string> env{"HOME=" + dir.path().string(), "XDG_DATA_HOME=" + dir.path().string()};
     for (const char* name : {"DISPLAY", "XAUTHORITY"})
       if (const char* v = std::getenv(name); v && display) env.push_back(std::string(name) + "=" + v);
+    // A sanitizer build's window is held to the game's own leaks, not the desktop's.
+    if (display) env.push_back(std::string("LSAN_OPTIONS=suppressions=") + VELMORA_DESKTOP_LEAKS);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -63,7 +63,6 @@ struct GameWindow::Parts {
   Options options;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  bool sdlStarted = false;
   bool imguiStarted = false;
   std::unique_ptr<SceneRenderer> renderer;
   WindowInput input;
@@ -88,7 +87,8 @@ struct GameWindow::Parts {
     }
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays up until the program ends: closing the display connection unloads
+    // the GL driver, and what the driver keeps for the process would then show as lost.
   }
 
   // The game's screen, as large as the drawable part of the window allows, centred.
@@ -126,7 +126,6 @@ std::unique_ptr<GameWindow> GameWindow::open(App& app, const Options& options, s
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display to open a window on (") + SDL_GetError() +
                 "); without one, run it under xvfb-run, or take --screenshot pictures instead");
-  p.sdlStarted = true;
   // SDL falls back to drivers that show nothing to anyone; a window there would play
   // unseen, so it is refused as having no display.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

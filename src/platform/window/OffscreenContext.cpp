@@ -46,7 +46,9 @@ OffscreenContext::~OffscreenContext() {
   if (!egl_ || egl_->display == EGL_NO_DISPLAY) return;
   eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (egl_->context != EGL_NO_CONTEXT) eglDestroyContext(egl_->display, egl_->context);
-  eglTerminate(egl_->display);
+  // The display stays up: EGL has one per platform for the whole process (a later
+  // context gets the same one back), and terminating it unloads Mesa's driver without
+  // all that the driver took being given back.
 }
 
 void OffscreenContext::makeCurrent() { eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context); }
