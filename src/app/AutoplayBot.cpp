@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
+#include "remoteconfig/ImageLoader.h"
 #include "run/LoopTrackCs.h"
 #include "run/PlyerMStright.h"
 
@@ -29,6 +30,8 @@ constexpr double kTapPause = 0.6;
 constexpr double kRetapPause = 3.5;
 // After a video press the ad needs its show time; the board is looked at again after.
 constexpr double kVideoWait = 3;
+// A menu ad is looked at this long before its close button is pressed.
+constexpr double kMenuAdLook = 2;
 // Time in the menu after which the bot gives up on shopping and rides horse 1.
 constexpr double kMenuPatience = 45;
 
@@ -133,6 +136,22 @@ void AutoplayBot::sample(InputFrame& f, const Time& time) {
   }
 }
 
+void AutoplayBot::playLaunch(InputFrame& f, double now) {
+  const ImageLoader* loader = ImageLoader::mee.get();
+  if (!loader || !loader->menuImg || !loader->enabled()) {
+    menuAdSince_ = -1;
+    return;
+  }
+  if (menuAdSince_ < 0) menuAdSince_ = now;
+  if (now < menuAdSince_ + kMenuAdLook || f.pointerHeld) return;
+  f.pointerWentDown = true;
+  f.pointerWentUp = true;
+  f.pointerPosition = loader->closeButtonRect().center();
+  ++taps_;
+  menuAdSince_ = -1;
+  if (Trace& trace = app_.engine().trace(); trace.enabled()) trace.emit("bot", Json{{"tap", "closeBtn"}});
+}
+
 void AutoplayBot::explore(InputFrame& f, double now) {
   const SceneManager& scenes = app_.engine().scenes();
   if (scenes.loadsCompleted() != sceneLoads_) {
@@ -142,6 +161,7 @@ void AutoplayBot::explore(InputFrame& f, double now) {
   // The launch and the loading scene move on by themselves, and the game scene's run and
   // the menu have plans of their own (the run's before it has begun, too).
   const std::string& scene = scenes.activeSceneName();
+  if (scene == SceneNames::Launch) playLaunch(f, now);
   for (std::string_view waits : {SceneNames::Launch, SceneNames::LoadingScene, SceneNames::Game, SceneNames::HorseSelection})
     if (scene == waits) {
       explorer_.letGo(f);

@@ -77,6 +77,8 @@ class AutoplayBot : public InputSource, public RunListener {
   };
 
   void explore(InputFrame& f, double now);
+  // The first scene's menu ad: looked at for a moment, then closed.
+  void playLaunch(InputFrame& f, double now);
   void playMenu(InputFrame& f, HorseSelectionTween& menu, double now);
   void chooseHorse(HorseSelectionTween& menu);
   void playRun(InputFrame& f, LoopTrackCs& loop, double now);
@@ -118,6 +120,7 @@ class AutoplayBot : public InputSource, public RunListener {
   // The screens without a plan.
   SceneExplorer explorer_;
   int sceneLoads_ = -1;
+  double menuAdSince_ = -1;
 
   // The menu: the horse to ride this visit and whether it is to be bought first.
   Ref<HorseSelectionTween> menu_;

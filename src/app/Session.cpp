@@ -12,6 +12,7 @@
 #include "monetisation/InAppPurchaseManager.h"
 #include "platform/app/App.h"
 #include "platform/app/SettingsCheck.h"
+#include "platform/net/WebClient.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/SandboxBillingPlugin.h"
 #include "platform/services/ServiceSandboxes.h"
@@ -304,6 +305,12 @@ bool Session::advance(double untilSeconds) {
 
 void Session::frame() {
   App& app = *state_->app;
+  // A request out on the real network is answered in real time: while one waits for its
+  // server, a frame waits too (at most its own length), so the game's clock cannot run
+  // through the launch's ten seconds before a server on the other side has answered.
+  // With nothing on the network this returns at once.
+  app.web().waitForNetwork(
+      std::chrono::milliseconds(static_cast<long>(app.engine().config().frameTime * 1000.0 + 0.5)));
   app.engine().step();
   state_->recorder->observe();
   if (state_->progress) showProgress(false);

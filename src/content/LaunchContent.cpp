@@ -1,11 +1,10 @@
 #include "content/LaunchContent.h"
 #include "core/SceneFlow.h"
 
-#include "content/LoadingContent.h"
+#include "content/LaunchConfiguration.h"
 #include "content/MenuContent.h"
 #include "content/SocialContent.h"
 #include "core/EventManager.h"
-#include "menus/Loading.h"
 #include "monetisation/GoogleAdMobController_Single.h"
 #include "platform/app/App.h"
 #include "social/GSConfig.h"
@@ -61,9 +60,10 @@ void buildLaunchScene(velmora::App& app) {
   // The event dispatcher is a shared service from the first scene on; it keeps itself.
   app.engine().createObject("EventManager").addComponent<EventManager>();
   buildSocial(app);
-  buildLoadingCaption(app.engine());
-  // Until the remote configuration takes launch over, the launch goes straight to the menu.
-  Loading::levelName = app.settings().get("game.menuScene", SceneNames::HorseSelection);
+  buildClickSoundPlayer(app.engine());
+  // The configuration leads on to the menu once its document has said whether a menu ad
+  // comes first (or after ten seconds without a document).
+  buildLaunchFlow(app);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/engine/present/UiImage.h"
 #include "platform/engine/present/UiText.h"
 #include "platform/physics/BoxCollider.h"
+#include "remoteconfig/WebViewExit.h"
 #include "core/BGSoundManager.h"
 
 #include <array>
@@ -81,14 +82,6 @@ void buildHorses(velmora::Engine& engine, HorseSelectionTween& screen) {
   }
 }
 
-void buildClickSoundPlayer(velmora::Engine& engine) {
-  velmora::SceneObject& player = engine.createObject("BGSoundManager");
-  auto& source = player.addComponent<velmora::AudioSource>();
-  auto& sounds = player.addComponent<BGSoundManager>();
-  sounds.Source = &source;
-  sounds.SoundClips = {engine.resources().clip("playButton", 0.4f), engine.resources().clip("buttonClick", 0.2f)};
-}
-
 void buildMenuScene(velmora::Engine& engine) {
   velmora::SceneObject& camera = engine.createObject("Main Camera");
   camera.setTag(Tags::MainCamera);
@@ -113,11 +106,22 @@ void buildMenuScene(velmora::Engine& engine) {
 
   buildClickSoundPlayer(engine);
   buildSplash(engine);
+  // The back key offers the exit page the configuration names instead of quitting.
+  engine.createObject("WebViewExit").addComponent<WebViewExit>();
 }
 
 }  // namespace
 
 void registerMenuContent(velmora::App& app) { app.engine().scenes().registerScene(std::string(SceneNames::HorseSelection), buildMenuScene); }
+
+velmora::SceneObject& buildClickSoundPlayer(velmora::Engine& engine) {
+  velmora::SceneObject& player = engine.createObject("BGSoundManager");
+  auto& source = player.addComponent<velmora::AudioSource>();
+  auto& sounds = player.addComponent<BGSoundManager>();
+  sounds.Source = &source;
+  sounds.SoundClips = {engine.resources().clip("playButton", 0.4f), engine.resources().clip("buttonClick", 0.2f)};
+  return player;
+}
 
 velmora::SceneObject& buildPurchaseManager(velmora::Engine& engine) {
   velmora::SceneObject& object = engine.createObject("InAppPurchaseManager");

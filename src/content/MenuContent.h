@@ -8,8 +8,12 @@ class SceneObject;
 
 // The menu scene "HorseSelection": the horse line-up along the camera's path, the
 // screen's boards and buttons, the watch-to-unlock and coin-video buttons, the click-sound
-// player and the (inactive) start-up splash.
+// player, the (inactive) start-up splash and the exit page on the back key.
 void registerMenuContent(velmora::App& app);
+
+// The click-sound player, kept across scene loads; the first one of the game stays and a
+// later one removes itself.
+velmora::SceneObject& buildClickSoundPlayer(velmora::Engine& engine);
 
 // The purchase manager on an object of its own, kept across scene loads. Place it in a
 // scene that opens once per launch; a second one stands down.

@@ -16,6 +16,8 @@ namespace velmora {
 struct Texture;
 }  // namespace velmora
 
+struct PromotionValues;
+
 // The promotions: beside the configuration on the first scene's object, for the whole
 // game. It keeps the cross-promotion data the document carries (more games, new-game and
 // free-download offers, free cash, the rate-with-coins data) and loads their images; runs
@@ -100,9 +102,9 @@ class GameConfigs2015 : public velmora::GameComponent {
   // + ".jpg"; nothing for a package id with fewer than three parts.
   static std::optional<std::string> getPngUrl(std::string_view packageId);
 
-  // Reads the promotion elements of the document being parsed; false when a value it needs
-  // is missing or wrong, which stops the configuration's parse.
-  bool setMoreGames();
+  // Takes the promotion elements of the document being parsed, as far as they could be
+  // read, and loads their images. The lists are never cleared: a second parse appends.
+  void setMoreGames(const PromotionValues& values);
   // Opens the more-games link (which nothing sets).
   void moreGames();
 

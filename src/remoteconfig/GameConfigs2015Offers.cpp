@@ -27,76 +27,38 @@ std::string GameConfigs2015::getLinkToUrl(std::string_view packageId) {
 }
 
 std::optional<std::string> GameConfigs2015::getPngUrl(std::string_view packageId) {
-  const std::vector<std::string> parts = ConfigValues::split(packageId, '.');
-  if (parts.size() < 3) return std::nullopt;
-  return MoreGamesPngLocation + parts[2] + ".jpg";
+  return ConfigValues::pngUrl(MoreGamesPngLocation, packageId);
 }
 
 void GameConfigs2015::openStore(std::string_view link) { app().services().device.openUrl(std::string(link)); }
 
 // ---- the document's promotion elements ----------------------------------------------------
 
-bool GameConfigs2015::setMoreGames() {
-  const gameConfigs* configs = gameConfigs::mee.get();
-  if (!configs || !configs->xmlDoc()) return true;
-  const pugi::xml_node root = configs->xmlDoc()->child("gameconfigs");
-  const ConfigReader in(engine().log(), root);
-
+void GameConfigs2015::setMoreGames(const PromotionValues& v) {
   // Addresses from the document are fetched as plain requests: none can reach a local file.
-  if (const pugi::xml_node freeGame = root.child("DownLoadFreegame")) {
-    DownLoadFreegameImg = in.attribute(freeGame, "FreegameImg");
-    if (!DownLoadFreegameImg) return false;
-    DownLoadFreegameData = in.attribute(freeGame, "FreegameLink");
-    if (!DownLoadFreegameData) return false;
+  if (v.freeGameImage) DownLoadFreegameImg = v.freeGameImage;
+  if (v.freeGameLink) {
+    DownLoadFreegameData = v.freeGameLink;
     startRoutine(loadImage(*DownLoadFreegameImg, &FreeDownloaadGamePic, "free-download"));
   }
-
-  if (const pugi::xml_node pngs = root.child("moregamepngs")) {
-    const auto folder = in.attribute(pngs, "FolderLocation");
-    if (!folder) return false;
-    MoreGamesPngLocation = *folder;
-    size_t count = 0;
-    for (pugi::xml_node game = root.child("moregame"); game; game = game.next_sibling("moregame")) ++count;
-    allMoregamesImgData.assign(count, std::string());
-    allMoregamesLinkData.assign(count, std::string());
-    size_t i = 0;
-    for (pugi::xml_node game = root.child("moregame"); game; game = game.next_sibling("moregame"), ++i) {
-      const auto packageId = in.attribute(game, "packageID");
-      if (!packageId) return false;
-      if (const auto coins = ConfigReader::optionalAttribute(game, "downloadcoins"); coins && !coins->empty()) {
-        const auto amount = in.toInt("<moregame> downloadcoins", *coins);
-        if (!amount) return false;
-        FreeCashGames.push_back(*packageId);
-        FreeCashCoins.push_back(*amount);
-        continue;
-      }
-      const auto image = getPngUrl(*packageId);
-      if (!image) {
-        in.stop(fmt::format("<moregame> packageID '{}' has fewer than three parts", *packageId));
-        return false;
-      }
-      allMoregamesImgData[i] = *image;
-      allMoregamesLinkData[i] = getLinkToUrl(*packageId);
-      startRoutine(loadMoreGameImage(*image));
+  if (v.moreGamesFolder) {
+    MoreGamesPngLocation = *v.moreGamesFolder;
+    allMoregamesImgData.assign(v.moreGameSlots, std::string());
+    allMoregamesLinkData.assign(v.moreGameSlots, std::string());
+  }
+  for (const PromotionValues::MoreGame& game : v.moreGames) {
+    if (game.downloadCoins) {
+      FreeCashGames.push_back(game.packageId);
+      FreeCashCoins.push_back(*game.downloadCoins);
+      continue;
     }
+    allMoregamesImgData[game.slot] = game.image;
+    allMoregamesLinkData[game.slot] = game.link;
+    startRoutine(loadMoreGameImage(game.image));
   }
-
-  const auto rate = in.element("ratepopup");
-  if (!rate) return false;
-  const auto levels = in.attribute(*rate, "levelNums");
-  if (!levels) return false;
-  for (const std::string& part : ConfigValues::split(*levels, '_')) {
-    const auto level = in.toInt("<ratepopup> levelNums level", part);
-    if (!level) return false;
-    RateLevels_ex.push_back(*level);
-  }
-  const auto coins = in.intAttribute(*rate, "ratecoins");
-  if (!coins) return false;
-  Coins_rate = FBShare_Coins = *coins;
-  const auto message = in.attribute(*rate, "ratemsg");
-  if (!message) return false;
-  Rate_text = FBShare_text = *message;
-  return true;
+  RateLevels_ex.insert(RateLevels_ex.end(), v.rateLevels.begin(), v.rateLevels.end());
+  if (v.rateCoins) Coins_rate = FBShare_Coins = *v.rateCoins;
+  if (v.rateMessage) Rate_text = FBShare_text = *v.rateMessage;
 }
 
 velmora::Routine GameConfigs2015::loadImage(std::string address, Image* into, std::string what) {

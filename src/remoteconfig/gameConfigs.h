@@ -153,9 +153,6 @@ class gameConfigs : public velmora::GameComponent {
   // A GET to the tracking server; the reply or the error is only logged.
   velmora::Routine trackingRequest(std::string what, std::string pathAndQuery);
 
-  // Parse steps that may stop the parse.
-  bool readPages(const std::vector<std::string>& st);
-  bool readSkip();
   void addPageActions(std::string_view pages, std::string_view action);
 
   bool adRemovalBought() const;

@@ -1,7 +1,7 @@
-// The configuration document's parse: what each element sets, in the order the document's
-// writers rely on. A value missing or wrong stops the parse where it is; what came before
-// stays in force, and the page actions added so far stay added (a second parse adds them
-// again: the lists are never cleared).
+// The configuration document's parse: what each step of the document sets, in the order
+// its writers rely on. A value missing or wrong stops the parse where it is; what came
+// before stays in force, and the page actions added so far stay added (a second parse
+// adds them again: the lists are never cleared).
 #include "remoteconfig/gameConfigs.h"
 
 #include "platform/app/App.h"
@@ -10,8 +10,6 @@
 #include "remoteconfig/ConfigDocument.h"
 #include "remoteconfig/GameConfigs2015.h"
 #include "remoteconfig/ImageLoader.h"
-
-#include <pugixml.hpp>
 
 namespace {
 constexpr int kRequestLead = 15;  // seconds before the pause ends that the next interstitial is requested
@@ -29,47 +27,37 @@ bool gameConfigs::xmlparseNSetData(std::string_view text) {
     return false;
   }
   xmlDoc_ = std::move(doc);
-  const ConfigReader in(log, xmlDoc_->child("gameconfigs"));
   const ImageLoader* menuImage = ImageLoader::mee.get();
-  const bool portrait = menuImage && menuImage->isPortraitGame;
+  GameConfigs2015* promotions = GameConfigs2015::mee.get();
+  const DocumentValues v = readConfigDocument(
+      *xmlDoc_, {menuImage && menuImage->isPortraitGame, gameXML_ID, testingBuild, promotions != nullptr});
+  const auto stopsAt = [&](int step) {
+    if (v.stoppedAt != step) return false;
+    log.warn("configuration document: {}; the parse stops here", v.why);
+    return true;
+  };
 
   // 2. The menu ad.
-  const auto mpad = in.element("mpad");
-  if (!mpad) return false;
-  const auto need = in.attribute(*mpad, "need");
-  if (!need) return false;
-  if (*need == "true" || testingBuild) {
-    const auto image = in.attribute(*mpad, portrait ? "img1" : "img2");
-    if (!image) return false;
-    menuAdImgPath = *image;
+  if (v.menuAdImage) {
+    menuAdImgPath = *v.menuAdImage;
     needMenuAd = true;
-    const auto link = in.attribute(*mpad, "linkto");
-    if (!link) return false;
-    menuAdClickLink = *link;
   }
+  if (v.menuAdLink) menuAdClickLink = *v.menuAdLink;
+  if (stopsAt(DocumentValues::kMenuAd)) return false;
 
   // 3. The exit page.
-  const auto exitPage = in.element(portrait ? "mg1" : "mg2");
-  if (!exitPage) return false;
-  const auto exitLink = in.attribute(*exitPage, "exitlinkto");
-  if (!exitLink) return false;
-  ExitPageURL = *exitLink;
+  if (stopsAt(DocumentValues::kExitPage)) return false;
+  ExitPageURL = *v.exitPage;
 
-  // 4. This game's element and its switches.
-  const auto game = in.element("g" + std::to_string(gameXML_ID));
-  if (!game) return false;
-  const auto stText = in.attribute(*game, "st");
-  if (!stText) return false;
-  const std::vector<std::string> st = ConfigValues::split(*stText, '_');
-
-  // 5.-7. The interstitials' rhythm.
+  // 4.-7. This game's element and the interstitials' rhythm.
+  if (stopsAt(DocumentValues::kGame)) return false;
   requestAt = AdmobTimer - kRequestLead;
   adshowenAt = -AdmobTimer;
-  if (const auto delay = ConfigReader::optionalAttribute(*game, "adtoaddelay"); delay && !delay->empty()) {
-    if (const auto seconds = ConfigValues::toInt(*delay))
+  if (v.adDelay) {
+    if (const auto seconds = ConfigValues::toInt(*v.adDelay))
       AdmobTimer = *seconds;
     else
-      log.warn("configuration document: no delay found in adtoaddelay '{}'; keeping {} s", *delay, AdmobTimer);
+      log.warn("configuration document: no delay found in adtoaddelay '{}'; keeping {} s", *v.adDelay, AdmobTimer);
   }
   if (AdmobTimer < kRequestLead) {
     requestAt = 1;
@@ -82,13 +70,19 @@ bool gameConfigs::xmlparseNSetData(std::string_view text) {
   // 8. The menu ad's image goes to the menu-image component.
   if (needMenuAd || testingBuild) {
     if (ImageLoader* loader = ImageLoader::mee.get())
-      loader->loadImageForMenuAd(st[0], menuAdImgPath);
+      loader->loadImageForMenuAd(v.st[0], menuAdImgPath);
     else
       log.warn("configuration: no menu-image component to show the menu ad");
   }
 
   // 9.-10. The pages' actions.
-  if (!readPages(st)) return false;
+  if (stopsAt(DocumentValues::kRelayPages)) return false;
+  if (v.st[1] != "0")
+    addPageActions(v.st[1], ACTION_Chart);
+  else if (testingBuild)
+    MENUfs.emplace_back(ACTION_Chart);
+  if (stopsAt(DocumentValues::kPluginPages)) return false;
+  addPageActions(v.st[2], ACTION_Admob);
 
   // 11.-12.
   popUpTiming = now();
@@ -99,25 +93,31 @@ bool gameConfigs::xmlparseNSetData(std::string_view text) {
   // 13. Without the menu ad the document leads on to the menu by itself.
   if (!needMenuAd) invoke("loadmenusomedelay", menuImage ? static_cast<float>(menuImage->menuLevelLoadTime) : 1.0f);
 
-  // 14.-16., 18.-19. with 17. in between.
-  return readSkip();
-}
+  // 14.-15. The content version and the skip-level signal.
+  if (stopsAt(DocumentValues::kVersion)) return false;
+  if (*v.levelXmlVersion != prefs.getString(kXmlVersionKey)) {
+    GameConfigs2015::ShouldUpdateXML(true);
+    prefs.setString(kXmlVersionKey, *v.levelXmlVersion);
+  }
+  GameConfigs2015::SetSkipLevel();
 
-bool gameConfigs::readPages(const std::vector<std::string>& st) {
-  if (st.size() < 2) {
-    engine().log().warn("configuration document: st has no pages of {}; the parse stops here", ACTION_Chart);
-    return false;
-  }
-  if (st[1] != "0")
-    addPageActions(st[1], ACTION_Chart);
-  else if (testingBuild)
-    MENUfs.emplace_back(ACTION_Chart);
-  if (st.size() < 3) {
-    engine().log().warn("configuration document: st has no pages of {}; the parse stops here", ACTION_Admob);
-    return false;
-  }
-  addPageActions(st[2], ACTION_Admob);
-  return true;
+  // 16. The store's version, the screen and the page delays.
+  if (v.storeVersion) playStoreVersion = *v.storeVersion;
+  if (v.fullScreen) engine().screen().setFullScreen(*v.fullScreen == "true");
+  if (v.completeDelay) LcAdDelay = *v.completeDelay;
+  if (v.failDelay) LfAdDelay = *v.failDelay;
+  if (stopsAt(DocumentValues::kStoreAndDelays)) return false;
+
+  // 17. The promotions' elements.
+  if (promotions) promotions->setMoreGames(v.promotions);
+  if (stopsAt(DocumentValues::kPromotions)) return false;
+
+  // 18.-19.
+  SubscribePopupInThisLevels.insert(SubscribePopupInThisLevels.end(), v.subscribeLevels.begin(),
+                                    v.subscribeLevels.end());
+  if (stopsAt(DocumentValues::kSubscribe)) return false;
+  if (v.shareCoins) isFBShareCoinsGive = *v.shareCoins;
+  return !stopsAt(DocumentValues::kShareCoins);
 }
 
 void gameConfigs::addPageActions(std::string_view pages, std::string_view action) {
@@ -145,51 +145,4 @@ void gameConfigs::addPageActions(std::string_view pages, std::string_view action
         break;  // other characters name no page
     }
   }
-}
-
-bool gameConfigs::readSkip() {
-  const ConfigReader in(engine().log(), xmlDoc_->child("gameconfigs"));
-  velmora::PrefsStore& prefs = app().prefs();
-  const auto skip = in.element("skip");
-  if (!skip) return false;
-  const auto version = in.attribute(*skip, "levelxmlversion");
-  if (!version) return false;
-  if (*version != prefs.getString(kXmlVersionKey)) {
-    GameConfigs2015::ShouldUpdateXML(true);
-    prefs.setString(kXmlVersionKey, *version);
-  }
-  GameConfigs2015::SetSkipLevel();
-
-  const auto storeVersion = in.attribute(*skip, "gameversion");
-  if (!storeVersion) return false;
-  playStoreVersion = *storeVersion;
-  const auto fullScreen = in.attribute(*skip, "isfullscreen");
-  if (!fullScreen) return false;
-  engine().screen().setFullScreen(*fullScreen == "true");
-  const auto completeDelay = in.floatAttribute(*skip, "lcaddelay");
-  if (!completeDelay) return false;
-  LcAdDelay = *completeDelay;
-  const auto failDelay = in.floatAttribute(*skip, "lfaddelay");
-  if (!failDelay) return false;
-  LfAdDelay = *failDelay;
-
-  if (GameConfigs2015* promotions = GameConfigs2015::mee.get(); promotions && !promotions->setMoreGames()) return false;
-
-  if (const auto levels = ConfigReader::optionalAttribute(*skip, "subcribeon"); levels && levels->size() > 1) {
-    for (const std::string& part : ConfigValues::split(*levels, '_')) {
-      const auto level = in.toInt("<skip> subcribeon level", part);
-      if (!level) return false;
-      SubscribePopupInThisLevels.push_back(*level);
-    }
-  }
-  if (const auto coins = ConfigReader::optionalAttribute(*skip, "fbcoinsgive")) {
-    if (coins->empty()) {
-      isFBShareCoinsGive = 0;
-    } else {
-      const auto value = in.toInt("<skip> fbcoinsgive", *coins);
-      if (!value) return false;
-      isFBShareCoinsGive = *value;
-    }
-  }
-  return true;
 }

@@ -5,8 +5,11 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 
 namespace velmora {
 
@@ -53,6 +56,33 @@ ServiceSettings serviceSettingsFrom(const Settings& s) {
   v.analytics.secure = s.get("analytics.secureEndpoint");
   if (const int limit = s.getInt("analytics.queueLimit", -1); limit >= 0) v.analytics.queueLimit = limit;
   return v;
+}
+
+// The sandbox's stand-ins for the maker's servers: "web.sandbox.answers.<address>" =
+// "text:<body>" or "file:<resource file>". They answer only while the web client answers
+// from its table alone, so a play that goes to the network meets the real servers.
+void serveSandboxAnswers(const Settings& s, const std::filesystem::path& resourceDir, WebClient& web, Log& log) {
+  constexpr std::string_view kAnswers = "web.sandbox.answers.";
+  if (!web.sandboxOnly()) return;
+  for (const auto& [key, answer] : s.all()) {
+    if (!key.starts_with(kAnswers)) continue;
+    const std::string address = key.substr(kAnswers.size());
+    if (answer.starts_with("text:")) {
+      web.serve(address, answer.substr(5));
+      continue;
+    }
+    const std::filesystem::path file = std::filesystem::path(answer.starts_with("file:") ? answer.substr(5) : "");
+    const bool inResources = !file.empty() && file.is_relative() &&
+                             std::none_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; });
+    // Read now, so that a file missing is told once, at the start, by its own name.
+    std::ifstream in(resourceDir / file, std::ios::binary);
+    if (!inResources || !in) {
+      log.error("setting {} = '{}' is neither text:<body> nor file:<a resource file>; {} is not answered", key, answer,
+                address);
+      continue;
+    }
+    web.serve(address, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
 }
 
 }  // namespace
@@ -103,6 +133,7 @@ App::App(AppConfig config) : config_(std::move(config)), engine_(config_.engine,
 
   physics_ = std::make_unique<PhysicsWorld>(engine_);
   web_ = std::make_unique<WebClient>(engine_, webSettingsFrom(config_.settings, config_.resourceDir));
+  serveSandboxAnswers(config_.settings, config_.resourceDir, *web_, log);
   sandboxes_ = std::make_unique<ServiceSandboxes>(engine_, serviceSettingsFrom(config_.settings), web_.get());
   web_->setOffline(sandboxes_->device().reachability() == NetworkReachability::NotReachable);
   checkpoint_ = std::make_unique<StoreCheckpointAtSceneLoad>(engine_, *prefs_);

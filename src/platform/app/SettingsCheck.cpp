@@ -35,6 +35,14 @@ constexpr Rule kRules[] = {
     {"services.sandbox.answerDelay", Kind::Number, 0, 3600, "seconds from 0 to 3600"},
     // The largest int is no order number: it marks an account that has used them all up.
     {"billing.sandbox.firstOrderNumber", Kind::Whole, 1, INT_MAX, "a whole number from 1 to 2147483647"},
+    // The launch: the document's game element (0 stands for 1, with a toast), a day at most
+    // between rating prompts, an hour at most before the menu.
+    {"remoteconfig.gameXmlId", Kind::Whole, 0, 9999, "a whole number from 0 to 9999"},
+    {"remoteconfig.testingBuild", Kind::Flag, 0, 0, "true or false"},
+    {"remoteconfig.ratingTimeInSec", Kind::Whole, 0, 86400, "a whole number of seconds from 0 to 86400"},
+    {"remoteconfig.menuLoadTime", Kind::Whole, 0, 3600, "a whole number of seconds from 0 to 3600"},
+    {"analytics.useHttps", Kind::Flag, 0, 0, "true or false"},
+    {"analytics.queueLimit", Kind::Whole, 0, 100000, "a whole number from 0 to 100000"},
 };
 
 bool fits(const Rule& rule, const std::string& text) {

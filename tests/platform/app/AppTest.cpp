@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -102,6 +104,46 @@ TEST(App, ProgressSurvivesANewAppOnTheSameFileAndADamagedFileIsSetAside) {
     EXPECT_NE(third.prefsMessage().find("prefs.sqlite"), std::string::npos);
     EXPECT_EQ(third.prefs().getInt("bestDist"), 0);
   }
+}
+
+// The sandbox stands in for the outside servers the settings name, while the web client
+// answers from its table only.
+TEST(App, TheSettingsAnswerForTheSandboxedServers) {
+  test::TempDir resources;
+  std::filesystem::create_directories(resources / "promo");
+  resources.write("promo/ad.png", "PNG BYTES");
+  const auto start = [&](bool sandboxOnly) {
+    AppConfig c;
+    c.resourceDir = resources.path();
+    c.settings.set("web.sandboxOnly", sandboxOnly ? "true" : "false");
+    c.settings.set("web.sandbox.answers.http://track.test/install.php?id=a.b", "text:ok");
+    c.settings.set("web.sandbox.answers.https://promo.test/ad.png", "file:promo/ad.png");
+    c.settings.set("web.sandbox.answers.https://promo.test/up.png", "file:../" + resources.path().filename().string());
+    c.settings.set("web.sandbox.answers.https://promo.test/none.png", "file:promo/none.png");
+    c.settings.set("web.sandbox.answers.https://promo.test/what", "ok");
+    return c;
+  };
+  App app(start(true));
+  app.engine().trace().keepInMemory(true);
+  std::vector<WebResponse> got;
+  for (const char* url : {"http://track.test/install.php?id=a.b", "https://promo.test/ad.png",
+                          "https://promo.test/up.png", "https://promo.test/none.png", "https://promo.test/what"})
+    app.web().send(WebRequest::getText(url), [&](const WebResponse& r) { got.push_back(r); });
+  app.engine().step();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0].body, "ok");
+  EXPECT_EQ(got[1].body, "PNG BYTES");
+  // Above the resource folder, missing, or neither form: not answered (and said so).
+  for (int i : {2, 3, 4}) EXPECT_EQ(got[i].errorKind, WebError::NoAnswer) << got[i].url;
+
+  App real(start(false));
+  EXPECT_FALSE(real.web().sandboxOnly());
+  real.web().setSandboxOnly(true);  // to see that nothing was put in the table
+  std::optional<WebResponse> r;
+  real.web().send(WebRequest::getText("http://track.test/install.php?id=a.b"), [&](const WebResponse& x) { r = x; });
+  real.engine().step();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->errorKind, WebError::NoAnswer) << "a play that goes to the network meets the real servers";
 }
 
 }  // namespace

@@ -98,6 +98,12 @@ TEST(SettingsCheck, NumbersAndFlagsMustBeInTheirRange) {
       {"services.sandbox.answerDelay", "0", "soon"},
       {"billing.sandbox.firstOrderNumber", "1", "0"},
       {"billing.sandbox.firstOrderNumber", "2147483647", "2147483648"},
+      {"remoteconfig.gameXmlId", "0", "-1"},
+      {"remoteconfig.testingBuild", "off", "no"},
+      {"remoteconfig.ratingTimeInSec", "86400", "86401"},
+      {"remoteconfig.menuLoadTime", "3600", "1.5"},
+      {"analytics.useHttps", "true", "TRUE"},
+      {"analytics.queueLimit", "100000", "100001"},
   };
   EXPECT_EQ(checkSettingValues(Settings{}), "");
   for (const auto& c : cases) {
