@@ -14,8 +14,8 @@ using namespace runlayout;
 using namespace trackpieces;
 
 namespace {
-constexpr float kRound = 320;
-constexpr float kFirstRound = 620;
+constexpr float kDesertRound = 320;
+constexpr float kDesertFirstRound = 620;
 constexpr float kSkyVolumeZ = 320;
 constexpr float kSkyStopZ = 4600;
 constexpr float kSkyVolumeLength = 20;
@@ -36,7 +36,7 @@ velmora::SceneObject& buildDesert(velmora::Engine& e, velmora::Transform& segmen
   scenery(e, t, "Pyramid", 2400, 140, {120, 90, 120}, "sandstone");
 
   int round = 0;
-  for (float z = kFirstRound; z + kRound <= kContentEnd; z += kRound, ++round) {
+  for (float z = kDesertFirstRound; z + kDesertRound <= kContentEnd; z += kDesertRound, ++round) {
     const int lane = (round * 2) % 3;
     const int next = (lane + 1) % 3;
     const int other = (lane + 2) % 3;

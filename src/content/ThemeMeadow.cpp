@@ -13,8 +13,8 @@ using namespace runlayout;
 using namespace trackpieces;
 
 namespace {
-constexpr float kRound = 300;
-constexpr float kFirstRound = 600;
+constexpr float kMeadowRound = 300;
+constexpr float kMeadowFirstRound = 600;
 constexpr float kTreeSpacing = 400;
 constexpr float kTreeX = 42;
 }  // namespace
@@ -32,7 +32,7 @@ velmora::SceneObject& buildMeadow(velmora::Engine& e, velmora::Transform& segmen
   scenery(e, t, "Barn", 3100, -60, {30, 20, 40}, "barnRed");
 
   int round = 0;
-  for (float z = kFirstRound; z + kRound <= kContentEnd; z += kRound, ++round) {
+  for (float z = kMeadowFirstRound; z + kMeadowRound <= kContentEnd; z += kMeadowRound, ++round) {
     const int lane = round % 3;
     const int next = (round + 1) % 3;
     const int other = (round + 2) % 3;

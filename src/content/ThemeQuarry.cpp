@@ -13,8 +13,8 @@ using namespace runlayout;
 using namespace trackpieces;
 
 namespace {
-constexpr float kRound = 350;
-constexpr float kFirstRound = 650;
+constexpr float kQuarryRound = 350;
+constexpr float kQuarryFirstRound = 650;
 constexpr float kCliffSpacing = 300;
 }  // namespace
 
@@ -30,7 +30,7 @@ velmora::SceneObject& buildQuarry(velmora::Engine& e, velmora::Transform& segmen
   scenery(e, t, "Crane", 2600, 40, {4, 50, 4}, "rust");
 
   int round = 0;
-  for (float z = kFirstRound; z + kRound <= kContentEnd; z += kRound, ++round) {
+  for (float z = kQuarryFirstRound; z + kQuarryRound <= kContentEnd; z += kQuarryRound, ++round) {
     const int lane = (round * 2 + 2) % 3;
     const int next = (lane + 1) % 3;
     const int other = (lane + 2) % 3;

@@ -13,8 +13,8 @@ using namespace runlayout;
 using namespace trackpieces;
 
 namespace {
-constexpr float kRound = 280;
-constexpr float kFirstRound = 600;
+constexpr float kSnowRound = 280;
+constexpr float kSnowFirstRound = 600;
 constexpr float kSnowStartZ = 320;
 constexpr float kSnowStopZ = 4600;
 constexpr float kVolumeLength = 20;
@@ -35,7 +35,7 @@ velmora::SceneObject& buildSnow(velmora::Engine& e, velmora::Transform& segment)
   scenery(e, t, "Cabin", 2000, 60, {25, 15, 20}, "logCabin");
 
   int round = 0;
-  for (float z = kFirstRound; z + kRound <= kContentEnd; z += kRound, ++round) {
+  for (float z = kSnowFirstRound; z + kSnowRound <= kContentEnd; z += kSnowRound, ++round) {
     const int lane = (round + 2) % 3;
     const int next = (lane + 1) % 3;
     const int other = (lane + 2) % 3;

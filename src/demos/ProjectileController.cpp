@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kRayLength = 1000;
+constexpr float kAimRayLength = 1000;
 
 const char* trueFalse(bool b) { return b ? "True" : "False"; }
 
@@ -78,7 +78,7 @@ void ProjectileController::update() {
   if (!e.input().pointerWentDown()) return;
   velmora::Camera* camera = e.mainCamera();
   if (!camera) return;
-  if (const auto hit = app().physics().raycast(camera->screenPointToRay(e.input().pointerPosition()), kRayLength))
+  if (const auto hit = app().physics().raycast(camera->screenPointToRay(e.input().pointerPosition()), kAimRayLength))
     launchAt(hit->point);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace {
-constexpr float kRayLength = 1000;
+constexpr float kDragRayLength = 1000;
 constexpr velmora::Color kRed{1, 0, 0, 1};
 }  // namespace
 
@@ -24,7 +24,7 @@ void TouchAndDrag::update() {
   if (input.pointerWentDown()) {
     letGo();
     // Only what moves can be picked up: the water and the ground stay where they are.
-    const auto hit = app().physics().raycast(ray, kRayLength);
+    const auto hit = app().physics().raycast(ray, kDragRayLength);
     velmora::SceneObject* object = hit ? &hit->collider->sceneObject() : nullptr;
     velmora::Rigidbody* body = object ? object->getComponent<velmora::Rigidbody>() : nullptr;
     if (body && !object->compareTag(BuoyancyFluid::kTag)) {

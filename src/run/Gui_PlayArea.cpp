@@ -20,13 +20,13 @@ VELMORA_STATIC_RESET(Gui_PlayArea) {
 
 namespace {
 constexpr std::string_view kCoinsLabel = "Coins : ";
-constexpr int kFontDivisor = 65;
+constexpr int kCoinsFontDivisor = 65;
 }  // namespace
 
 void Gui_PlayArea::start() {
   mee = this;
   gui = this;
-  if (coinsTxt) coinsTxt->fontSize = engine().screen().width() / kFontDivisor;
+  if (coinsTxt) coinsTxt->fontSize = engine().screen().width() / kCoinsFontDivisor;
 }
 
 void Gui_PlayArea::update() {

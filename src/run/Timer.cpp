@@ -12,7 +12,7 @@
 
 namespace {
 constexpr float kCountDownSeconds = 3;
-constexpr int kFontDivisor = 35;
+constexpr int kTimerFontDivisor = 35;
 }  // namespace
 
 float Timer::countDownSeconds = kCountDownSeconds;
@@ -34,7 +34,7 @@ void Timer::restartCountdown() {
 }
 
 void Timer::start() {
-  if (MyTime) MyTime->fontSize = velmora::screenFontSize(engine().screen(), kFontDivisor);
+  if (MyTime) MyTime->fontSize = velmora::screenFontSize(engine().screen(), kTimerFontDivisor);
   engine().log().info("save-me countdown from {}", guiTime);
 }
 

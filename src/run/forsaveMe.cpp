@@ -6,7 +6,7 @@
 #include "platform/engine/base/StaticResets.h"
 
 namespace {
-constexpr int kFontDivisor = 30;
+constexpr int kSaveMeFontDivisor = 30;
 constexpr int kStart = 100;
 constexpr int kFirstStepFrames = 10;
 constexpr int kStepFrames = 2;
@@ -17,7 +17,7 @@ int forsaveMe::hidude = 0;
 VELMORA_STATIC_RESET(forsaveMe) { forsaveMe::hidude = 0; }
 
 void forsaveMe::start() {
-  if (decrease) decrease->fontSize = velmora::screenFontSize(engine().screen(), kFontDivisor);
+  if (decrease) decrease->fontSize = velmora::screenFontSize(engine().screen(), kSaveMeFontDivisor);
   stopTimer = kFirstStepFrames;
   hidude = kStart;
 }

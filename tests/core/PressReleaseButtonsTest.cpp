@@ -14,7 +14,7 @@ namespace {
 
 // A screen that runs its buttons from its frame step, the press stage first (as the run
 // does) or the release stage first (as the menu does).
-class Screen : public Component {
+class ButtonsScreen : public Component {
  public:
   PressReleaseButtons buttons;
   bool releaseFirst = false;
@@ -28,7 +28,7 @@ class Screen : public Component {
 
 struct PressReleaseButtonsTest : ::testing::Test {
   Engine e;  // 1920 x 1080
-  Screen& screen = e.createObject("LoopTrack").addComponent<Screen>();
+  ButtonsScreen& screen = e.createObject("LoopTrack").addComponent<ButtonsScreen>();
   std::vector<std::string> journal;
   bool boardUp = true;
 

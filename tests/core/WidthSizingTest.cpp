@@ -32,7 +32,7 @@ TEST(WidthSizing, TexturesFollowTheScreenWidthOnly) {
   // 200 x 100 as authored for the 1920-pixel design screen.
   for (const Case& c : {Case{1920, 1080, {200, 100}}, Case{3840, 1080, {400, 200}}, Case{3840, 2160, {400, 200}},
                         Case{3840, 500, {400, 200}}, Case{960, 1080, {100, 50}}}) {
-    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
     Engine e{EngineConfig{.screenWidth = c.width, .screenHeight = c.height}};
     GuiTexture& tex = e.createObject("pauseButton").addComponent<GuiTexture>();
     tex.setPixelInset({0, 0, 200, 100});

@@ -16,15 +16,15 @@ namespace {
 
 using velmora::Vec3;
 
-constexpr float kG = 9.81f;
+constexpr float kGravity = 9.81f;
 constexpr float kSpeed = 50;
-constexpr float kReach = kSpeed * kSpeed / kG;  // the farthest a 45-degree shot lands
+constexpr float kReach = kSpeed * kSpeed / kGravity;  // the farthest a 45-degree shot lands
 
 // A launcher on flat ground, with the projectile template of the demo.
 struct Range : demotest::DemoWorld {
   ProjectileController* launcher = nullptr;
   Range() {
-    app.physics().setGravity({0, -kG, 0});
+    app.physics().setGravity({0, -kGravity, 0});
     e.resources().registerTemplate("Projectile", [](velmora::Engine& en) -> velmora::SceneObject& {
       velmora::SceneObject& shot = en.createObject("Projectile");
       shot.addComponent<velmora::SphereCollider>(0.25f);
@@ -105,7 +105,7 @@ TEST_P(Landing, TheShotComesDownOnTheTarget) {
   EXPECT_EQ(r.launcher->info, fmt::format("Time Of Flight : {} s\nMaximum Height Reached : {} m", info.FlightTime,
                                           info.MaximumHeightReached));
   const float theta = *r.launcher->launchAngle(velmora::math::distance({0, 0.3f, 0}, c.target));
-  EXPECT_NEAR(info.FlightTime, 2 * kSpeed * std::sin(theta * 0.0174533f) / kG, 1e-3f);
+  EXPECT_NEAR(info.FlightTime, 2 * kSpeed * std::sin(theta * 0.0174533f) / kGravity, 1e-3f);
   r.e.runFor(info.FlightTime + 0.5);
   // It stopped where it came down, and lies still.
   EXPECT_NEAR(shot->transform().position().x, c.target.x, 1.5f);

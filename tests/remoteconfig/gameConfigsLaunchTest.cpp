@@ -19,7 +19,7 @@ using velmora::testing::ReceivedRequest;
 using velmora::testing::ServerReply;
 
 // The maker's servers on loopback: each path answers as the map says, anything else 404.
-struct Servers {
+struct LaunchServers {
   std::map<std::string, ServerReply> replies;
   LoopbackServer server{[this](const ReceivedRequest& r) {
     const std::string path = r.target.substr(0, r.target.find('?'));
@@ -27,7 +27,7 @@ struct Servers {
     return it == replies.end() ? ServerReply{404, "no such page", {}} : it->second;
   }};
 
-  explicit Servers(std::map<std::string, ServerReply> routes) : replies(std::move(routes)) {}
+  explicit LaunchServers(std::map<std::string, ServerReply> routes) : replies(std::move(routes)) {}
 
   LaunchValues values() const {
     LaunchValues v;
@@ -47,7 +47,7 @@ const std::string kBackupDocument =
     with(kDocument, R"(st="0_0_24" adtoaddelay="60")", R"(st="0_5_2" adtoaddelay="30")");
 
 TEST(ConfigurationLaunch, ThePrimaryDocumentIsParsedAndTheMenuFollowsAfterTheMenuImageDelay) {
-  Servers s({{"/s3/allcommon.xml", {200, kDocument, {}}}, {"/gamedownload/installcount.php", {200, "ok", {}}}});
+  LaunchServers s({{"/s3/allcommon.xml", {200, kDocument, {}}}, {"/gamedownload/installcount.php", {200, "ok", {}}}});
   LaunchRig rig(s.values(), true);
   rig.engine().resources().registerText("allcommon", kDocument);
   rig.launch();
@@ -79,7 +79,7 @@ TEST(ConfigurationLaunch, ThePrimaryDocumentIsParsedAndTheMenuFollowsAfterTheMen
 }
 
 TEST(ConfigurationLaunch, APrimaryErrorFetchesTheBackupWhoseDocumentIsInForce) {
-  Servers s({{"/s3/allcommon.xml", {503, "down", {}}}, {"/backup/allcommon.xml", {200, kBackupDocument, {}}}});
+  LaunchServers s({{"/s3/allcommon.xml", {503, "down", {}}}, {"/backup/allcommon.xml", {200, kBackupDocument, {}}}});
   LaunchRig rig(s.values(), true);
   rig.launch();
   ASSERT_TRUE(rig.stepUntil([] { return !gameConfigs::INGAMEfs.empty(); }));
@@ -94,7 +94,7 @@ TEST(ConfigurationLaunch, APrimaryErrorFetchesTheBackupWhoseDocumentIsInForce) {
 }
 
 TEST(ConfigurationLaunch, WithBothFailingThereAreTwoEventsNoActionsAndTheMenuAfterTenSeconds) {
-  Servers s({});
+  LaunchServers s({});
   LaunchRig rig(s.values(), true);
   rig.launch();
   ASSERT_TRUE(rig.stepUntil([&] { return rig.analyticsEvents().size() == 2; }));
@@ -115,7 +115,7 @@ TEST(ConfigurationLaunch, AReplyThatIsNoXmlEndsTheLaunchSequenceWithoutTheBackup
   for (const std::string& body :
        {std::string("<html><body>Service Unavailable"), std::string("plain words"), std::string("")}) {
     SCOPED_TRACE(body);
-    Servers s({{"/s3/allcommon.xml", {200, body, {}}}});
+    LaunchServers s({{"/s3/allcommon.xml", {200, body, {}}}});
     LaunchRig rig(s.values(), true);
     rig.launch();
     ASSERT_TRUE(rig.stepUntil([&] { return rig.logged("configuration document: not an XML document"); }));

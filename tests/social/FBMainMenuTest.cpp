@@ -37,11 +37,11 @@ velmora::AppConfig socialConfig() {
 }
 
 // A game whose first scene holds the social component, as the launch places it.
-struct Game {
+struct SocialGame {
   velmora::App app{socialConfig()};
   FBMainMenu* menu = nullptr;
 
-  explicit Game(bool start = true) {
+  explicit SocialGame(bool start = true) {
     app.engine().trace().keepInMemory(true);
     app.engine().scenes().registerScene("Launch", [this](velmora::Engine& e) {
       menu = &e.createObject("FBMainMenu").addComponent<FBMainMenu>();
@@ -81,7 +81,7 @@ struct Game {
 // ---- the one component --------------------------------------------------------------------
 
 TEST(FBMainMenu, OneStaysForTheWholeGame) {
-  Game g;
+  SocialGame g;
   ASSERT_EQ(FBMainMenu::instance.get(), g.menu);
   EXPECT_EQ(&FBMainMenu::Instance(g.app.engine()), g.menu);
   EXPECT_TRUE(g.app.engine().screen().neverSleep());
@@ -93,7 +93,7 @@ TEST(FBMainMenu, OneStaysForTheWholeGame) {
 }
 
 TEST(FBMainMenu, InstanceMakesOneWhenThereIsNone) {
-  Game g(/*start=*/false);
+  SocialGame g(/*start=*/false);
   FBMainMenu& made = FBMainMenu::Instance(g.app.engine());
   EXPECT_EQ(made.sceneObject().name(), "FBMainMenu");
   EXPECT_EQ(&FBMainMenu::Instance(g.app.engine()), &made);
@@ -103,7 +103,7 @@ TEST(FBMainMenu, InstanceMakesOneWhenThereIsNone) {
 }
 
 TEST(FBMainMenu, HidingTheGameStopsItsClock) {
-  Game g;
+  SocialGame g;
   g.menu->OnHideGame(false);
   EXPECT_EQ(g.app.engine().time().timeScale(), 0.0f);
   g.menu->OnHideGame(true);
@@ -126,7 +126,7 @@ TEST(FBMainMenu, TheConnectivityCheckAnswersWithoutHoldingAFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Game g(/*start=*/false);
+    SocialGame g(/*start=*/false);
     g.app.setNetworkOn(c.network);
     if (c.answerDelay < 0)
       g.app.web().serveError(kCheckPage, "connection refused");
@@ -143,7 +143,7 @@ TEST(FBMainMenu, TheConnectivityCheckAnswersWithoutHoldingAFrame) {
 }
 
 TEST(FBMainMenu, TheSandboxPhoneAnswersTheCheckPage) {
-  Game g;
+  SocialGame g;
   g.app.engine().runForReal(0.5);
   EXPECT_TRUE(FBMainMenu::IsInternetON);
   EXPECT_TRUE(g.logged("social: online"));
@@ -152,7 +152,7 @@ TEST(FBMainMenu, TheSandboxPhoneAnswersTheCheckPage) {
 // ---- login --------------------------------------------------------------------------------
 
 TEST(FBMainMenu, ALoginTheNetworkReportsReachesTheButtonsAndTagsTheDevice) {
-  Game g;
+  SocialGame g;
   velmora::SceneObject& holder = g.app.engine().createObject("FBButton");
   auto& label = g.app.engine().createObject("FBButtonText", &holder.transform()).addComponent<velmora::TextMesh>();
   auto& button = holder.addComponent<FBLoginButton>();
@@ -179,7 +179,7 @@ TEST(FBMainMenu, ALoginTheNetworkReportsReachesTheButtonsAndTagsTheDevice) {
 }
 
 TEST(FBMainMenu, ALoginWithAShareWaitingSharesOnce) {
-  Game g;
+  SocialGame g;
   FBMainMenu::IsShareOnLoggedIn = true;
   g.app.sandboxes().social().answerLogIn(true);
   g.app.engine().step();
@@ -187,7 +187,7 @@ TEST(FBMainMenu, ALoginWithAShareWaitingSharesOnce) {
   EXPECT_TRUE(g.logged("--- ApiShare --------"));
 
   // With a boast pop-up on screen the share waits for it.
-  Game h;
+  SocialGame h;
   h.app.engine().createObject("Fact_share");
   FBMainMenu::IsShareOnLoggedIn = true;
   h.menu->OnLoggedIn();
@@ -221,7 +221,7 @@ TEST(FBMainMenu, TheDocumentsShareLinksReplaceTheDefaultsWhenTheyAreWebAddresses
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Game g;
+    SocialGame g;
     g.configuration(std::string("<gameconfigs>") + c.shareLink + "</gameconfigs>");
     g.menu->getDynamicGameURL();
     EXPECT_EQ(g.menu->GAME_URL, c.url);
@@ -233,7 +233,7 @@ TEST(FBMainMenu, TheDocumentsShareLinksReplaceTheDefaultsWhenTheyAreWebAddresses
 }
 
 TEST(FBMainMenu, WithoutADocumentTheLinksStay) {
-  Game g;
+  SocialGame g;
   g.menu->InviteShare();
   g.menu->ShareLevelCompleteNormal();
   EXPECT_EQ(g.menu->GAME_URL, "https://share.velmora.test/ride");
@@ -244,7 +244,7 @@ TEST(FBMainMenu, WithoutADocumentTheLinksStay) {
 // ---- messaging shares ---------------------------------------------------------------------
 
 TEST(FBMainMenu, MessagingSharesGoThroughTheWebViewPlugin) {
-  Game g;
+  SocialGame g;
   g.menu->WhatsappShare("Look", "https://a.test/x");
   g.menu->TwitterShare("Tweet", "https://a.test/y");
   g.menu->FBMessangerShare("Chat", "https://a.test/z");
@@ -254,7 +254,7 @@ TEST(FBMainMenu, MessagingSharesGoThroughTheWebViewPlugin) {
 }
 
 TEST(FBMainMenu, AShareButtonSharesTheGamesLinkAndSaysSoWhenItCannot) {
-  Game g;
+  SocialGame g;
   DocumentHolder& config =
       g.configuration(R"(<gameconfigs><shareLink urlFB2="https://share.example.test/herd"/></gameconfigs>)");
   g.menu->ShareGameLink("whatsapp");
@@ -273,7 +273,7 @@ TEST(FBMainMenu, AShareButtonSharesTheGamesLinkAndSaysSoWhenItCannot) {
 }
 
 TEST(FBMainMenu, TheMakersPageOpensInTheSocialApp) {
-  Game g;
+  SocialGame g;
   FBMainMenu::LikeONFB(g.app);
   EXPECT_EQ(g.app.sandboxes().device().openedUrls(), std::vector<std::string>{"fb://page/1234567890"});
   g.menu->facebookPageId.clear();
@@ -283,7 +283,7 @@ TEST(FBMainMenu, TheMakersPageOpensInTheSocialApp) {
 }
 
 TEST(FBMainMenu, AScreenshotMakesAFormForNobody) {
-  Game g;
+  SocialGame g;
   g.app.engine().screen().setSize(64, 36);  // a small screen, for a quick PNG
   g.app.prefs().setInt("bestDist", 4321);
   g.menu->TakeScreenshot();
@@ -301,7 +301,7 @@ TEST(FBMainMenu, AScreenshotMakesAFormForNobody) {
 // ---- requests, the tournament panel, the back key -----------------------------------------
 
 TEST(FBMainMenu, RequestsCountWithoutInvitationsAndRemovedOnes) {
-  Game g;
+  SocialGame g;
   FBMainMenu& m = *g.menu;
   EXPECT_EQ(m.NoOfRequests(), 0);
   m.requestsDetails = {{"Ann", "id-a", "Life", "r1", false},
@@ -318,7 +318,7 @@ TEST(FBMainMenu, RequestsCountWithoutInvitationsAndRemovedOnes) {
 }
 
 TEST(FBMainMenu, TheTournamentPanelScrollsWithinItsLength) {
-  Game g;  // a 1920 x 1080 screen
+  SocialGame g;  // a 1920 x 1080 screen
   FBMainMenu& m = *g.menu;
   EXPECT_FALSE(m.IsInTournamentArea({1408, 500})) << "the panel begins past 1920 - 512";
   EXPECT_TRUE(m.IsInTournamentArea({1408.5f, 500}));
@@ -343,7 +343,7 @@ TEST(FBMainMenu, TheTournamentPanelScrollsWithinItsLength) {
 }
 
 TEST(FBMainMenu, TheBackKeyClosesASocialPopupOnlyWhenOneIsOpen) {
-  Game g;
+  SocialGame g;
   EXPECT_FALSE(FBMainMenu::OnEscape());
   int closed = 0;
   velmora::Subscription popup = FBMainMenu::CloseFBPopupEvent.subscribe([&] { ++closed; });

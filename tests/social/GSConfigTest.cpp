@@ -22,11 +22,11 @@ velmora::AppConfig gamesConfig() {
 }
 
 // One game with the identifiers configured, as the content registration does.
-struct Game {
+struct ServicesGame {
   velmora::App app{gamesConfig()};
   velmora::SandboxGameServices& games = app.sandboxes().games();
 
-  Game() {
+  ServicesGame() {
     app.engine().trace().keepInMemory(true);
     GSConfig::configure(app.settings());
   }
@@ -41,7 +41,7 @@ struct Game {
 };
 
 TEST(GSConfig, IdentifiersComeFromTheSettings) {
-  Game g;
+  ServicesGame g;
   EXPECT_EQ(GSConfig::LeaderBoardID, "board-coins");
   EXPECT_EQ(
       (std::vector<std::string>{GSConfig::ACH_1, GSConfig::ACH_2, GSConfig::ACH_3, GSConfig::ACH_4, GSConfig::ACH_5}),
@@ -49,7 +49,7 @@ TEST(GSConfig, IdentifiersComeFromTheSettings) {
 }
 
 TEST(GSConfig, DistanceAchievementsUnlockAtTheirThresholds) {
-  Game g;
+  ServicesGame g;
   struct Case {
     int distance;
     std::vector<std::string> unlocked;
@@ -75,7 +75,7 @@ TEST(GSConfig, DistanceAchievementsUnlockAtTheirThresholds) {
 }
 
 TEST(GSConfig, NoAchievementOutsideTheMobileBuild) {
-  Game g;
+  ServicesGame g;
   g.games.setSignedIn(true);
   gameConfigs::ForMobile = false;
   g.app.prefs().setInt("Distanceata", 20000);
@@ -98,7 +98,7 @@ TEST(GSConfig, ScreensOpenWhenSignedInAndAskForASignInOtherwise) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Game g;
+    ServicesGame g;
     c.show(g.app);
     EXPECT_TRUE(*c.flag);
     EXPECT_TRUE(g.games.authenticating());
@@ -113,7 +113,7 @@ TEST(GSConfig, ScreensOpenWhenSignedInAndAskForASignInOtherwise) {
 }
 
 TEST(GSConfig, TheSavedGamesListLoadsTheGamesSavedGame) {
-  Game g;
+  ServicesGame g;
   g.games.setSignedIn(true);
   GSConfig::ShowSavedGames(g.app);
   g.app.engine().runFor(0.5);
@@ -122,7 +122,7 @@ TEST(GSConfig, TheSavedGamesListLoadsTheGamesSavedGame) {
 }
 
 TEST(GSConfig, TheSavedGameHoldsBestCoinsAndGems) {
-  Game g;
+  ServicesGame g;
   g.games.setSignedIn(true);
   GSConfig::SaveMyDataSavedGames(g.app);
   const auto* saved = g.games.savedGame("railwickSavedKey");
@@ -155,7 +155,7 @@ TEST(GSConfig, TheCollectedListIsStoredWhenEmptyAndLoadedOtherwise) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Game g;
+    ServicesGame g;
     c.before(g.app.prefs());
     auto& config = g.app.engine().createObject("GSConfig").addComponent<GSConfig>();
     EXPECT_EQ(GSConfig::obj.get(), &config);

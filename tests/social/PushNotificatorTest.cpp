@@ -37,12 +37,12 @@ velmora::AppConfig pushConfig() {
 }
 
 // A game whose first scene holds the push component and the configuration's toasts.
-struct Game {
+struct PushGame {
   velmora::App app{pushConfig()};
   velmora::SandboxPushService& push = app.sandboxes().push();
   ToastRecorder* toasts = nullptr;
 
-  Game() {
+  PushGame() {
     app.engine().trace().keepInMemory(true);
     auto& scenes = app.engine().scenes();
     scenes.registerScene("Launch", [this](velmora::Engine& e) {
@@ -78,7 +78,7 @@ struct Game {
 };
 
 TEST(PushNotificator, RegistersWithTheGamesProjectAndShowsNothingOverTheGame) {
-  Game g;
+  PushGame g;
   EXPECT_TRUE(g.push.registered());
   EXPECT_FALSE(g.push.vibrationEnabled());
   EXPECT_FALSE(g.push.inAppAlertsEnabled());
@@ -87,7 +87,7 @@ TEST(PushNotificator, RegistersWithTheGamesProjectAndShowsNothingOverTheGame) {
 }
 
 TEST(PushNotificator, AnOpenedNotificationPaysItsCoinsAndUnlocksItsVehicle) {
-  Game g;
+  PushGame g;
   g.prefs().setInt("totalcoins", 1200);
   g.prefs().setInt("CoinsAvalaibleInGame", 40);
   g.open(R"({"coins": 500, "train": 3})");
@@ -98,7 +98,7 @@ TEST(PushNotificator, AnOpenedNotificationPaysItsCoinsAndUnlocksItsVehicle) {
 }
 
 TEST(PushNotificator, ANotificationInFrontPaysNothing) {
-  Game g;
+  PushGame g;
   g.open(R"({"coins": 500, "train": 3})", /*inFront=*/true);
   EXPECT_EQ(g.coins(), 0);
   EXPECT_EQ(g.secondTotal(), 0);
@@ -109,7 +109,7 @@ TEST(PushNotificator, ANotificationInFrontPaysNothing) {
 }
 
 TEST(PushNotificator, TheSameNotificationTwicePaysOnce) {
-  Game g;
+  PushGame g;
   g.open(R"({"coins": 500})");
   ASSERT_TRUE(g.push.deliverAgain());
   g.app.engine().step();
@@ -145,7 +145,7 @@ TEST(PushNotificator, CoinsAreAWholeNumberFromOneToAMillion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coins);
-    Game g;
+    PushGame g;
     g.open(std::string(R"({"coins": )") + c.coins + "}");
     EXPECT_EQ(g.coins(), c.paid);
     EXPECT_EQ(g.secondTotal(), c.paid);
@@ -175,7 +175,7 @@ TEST(PushNotificator, TheVehicleIsAnIndexIntoTheStoredText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Game g;
+    PushGame g;
     if (c.stored) g.prefs().setString("UnlockedTrainString", c.stored);
     g.open(std::string(R"({"train": )") + c.train + "}");
     EXPECT_EQ(g.trains(), c.after);
@@ -185,13 +185,13 @@ TEST(PushNotificator, TheVehicleIsAnIndexIntoTheStoredText) {
 
 TEST(PushNotificator, ABadValueStopsThePayoutWhereItIsAndKeepsWhatCameBefore) {
   {
-    Game g;
+    PushGame g;
     g.open(R"({"coins": 500, "train": "x"})");
     EXPECT_EQ(g.coins(), 500) << "the coins came before the bad vehicle";
     EXPECT_FALSE(g.prefs().hasKey("UnlockedTrainString"));
   }
   {
-    Game g;
+    PushGame g;
     g.open(R"({"coins": -500, "train": 3})");
     EXPECT_EQ(g.coins(), 0);
     EXPECT_FALSE(g.prefs().hasKey("UnlockedTrainString")) << "the payout stopped at the bad coins";
@@ -199,7 +199,7 @@ TEST(PushNotificator, ABadValueStopsThePayoutWhereItIsAndKeepsWhatCameBefore) {
 }
 
 TEST(PushNotificator, CoinsNearTheTopOfTheBalanceStopThere) {
-  Game g;
+  PushGame g;
   g.prefs().setInt("totalcoins", INT_MAX - 10);
   g.open(R"({"coins": 1000000})");
   EXPECT_EQ(g.coins(), INT_MAX);
@@ -221,7 +221,7 @@ TEST(PushNotificator, ANotificationThatLaunchedTheGameIsPaidOnceRegistered) {
 }
 
 TEST(PushNotificator, TheFirstOneStaysForTheWholeGame) {
-  Game g;
+  PushGame g;
   PushNotificator* first = PushNotificator::instance.get();
   g.app.engine().scenes().loadScene("HorseSelection");
   g.app.engine().runFrames(2);
@@ -234,7 +234,7 @@ TEST(PushNotificator, TheFirstOneStaysForTheWholeGame) {
 }
 
 TEST(PushNotificator, TheTesterTagCarriesTheCodeToTheServiceOnly) {
-  Game g;
+  PushGame g;
   PushNotificator& push = *PushNotificator::instance;
   GameConfigs2015::TesterEventIm.raise(true);  // the tester's promo code was accepted
   EXPECT_EQ(g.push.tag("HERDTESTER"), "1");
@@ -252,7 +252,7 @@ TEST(PushNotificator, TheTesterTagCarriesTheCodeToTheServiceOnly) {
 }
 
 TEST(PushNotificator, TheWeeklyReminderTakesItsIdFromTheStore) {
-  Game g;
+  PushGame g;
   PushNotificator::ShowwklylNotification(g.app, 604800);
   EXPECT_EQ(PushNotificator::wklyNotificationID, 0);
   g.prefs().setInt("wklyNotificationID", 17);

@@ -7,7 +7,7 @@
 namespace velmora {
 
 namespace {
-constexpr std::array<SandboxPluginClass::Method, 12> kMethods{{
+constexpr std::array<SandboxPluginClass::Method, 12> kMainActivityMethods{{
     {"SetIDsToJar", 2, 2},  // ad id, game name
     {"LOADADMOB", 0, 0},
     {"SHOWADMOB", 0, 0},    // answers whether an interstitial was shown
@@ -26,7 +26,7 @@ constexpr std::array<SandboxPluginClass::Method, 12> kMethods{{
 SandboxMainActivityPlugin::SandboxMainActivityPlugin(Trace& trace, const std::vector<std::string>& installedPackages)
     : trace_(trace), installed_(installedPackages.begin(), installedPackages.end()) {}
 
-std::span<const SandboxPluginClass::Method> SandboxMainActivityPlugin::methods() const { return kMethods; }
+std::span<const SandboxPluginClass::Method> SandboxMainActivityPlugin::methods() const { return kMainActivityMethods; }
 
 void SandboxMainActivityPlugin::setInstalled(const std::string& packageId, bool installed) {
   if (installed)

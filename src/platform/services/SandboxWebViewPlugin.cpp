@@ -5,7 +5,7 @@
 namespace velmora {
 
 namespace {
-constexpr std::array<SandboxPluginClass::Method, 5> kMethods{{
+constexpr std::array<SandboxPluginClass::Method, 5> kWebViewMethods{{
     {"showWebView", 2, 2},  // address, package id
     {"hideWebView", 0, 0},
     {"WhatsAppShare", 1, 1},
@@ -14,7 +14,7 @@ constexpr std::array<SandboxPluginClass::Method, 5> kMethods{{
 }};
 }  // namespace
 
-std::span<const SandboxPluginClass::Method> SandboxWebViewPlugin::methods() const { return kMethods; }
+std::span<const SandboxPluginClass::Method> SandboxWebViewPlugin::methods() const { return kWebViewMethods; }
 
 std::optional<std::string> SandboxWebViewPlugin::handle(std::string_view method, const std::vector<std::string>& args) {
   if (method == "showWebView") {

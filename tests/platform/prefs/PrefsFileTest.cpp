@@ -23,14 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
-using Bytes = std::vector<char>;
+using FileBytes = std::vector<char>;
 
-Bytes readBytes(const fs::path& p) {
+FileBytes readBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  return FileBytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeBytes(const fs::path& p, const Bytes& bytes) {
+void writeBytes(const fs::path& p, const FileBytes& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -172,12 +172,12 @@ std::vector<DamageCase> damageCases() {
       {"random bytes",
        [](const fs::path& p) {
          std::mt19937 rng(7);
-         Bytes b(4096);
+         FileBytes b(4096);
          for (char& c : b) c = static_cast<char>(rng());
          writeBytes(p, b);
        },
        "not an SQLite database"},
-      {"a short text file", [](const fs::path& p) { writeBytes(p, Bytes{'h', 'i', '\n'}); },
+      {"a short text file", [](const fs::path& p) { writeBytes(p, FileBytes{'h', 'i', '\n'}); },
        "not an SQLite database"},
       {"another program's SQLite database",
        [](const fs::path& p) {
@@ -191,7 +191,7 @@ std::vector<DamageCase> damageCases() {
            auto s = PrefsStore::openFile(p).store;
            for (int i = 0; i < 200; ++i) s->setString("key" + std::to_string(i), std::string(100, 'v'));
          }
-         Bytes b = readBytes(p);
+         FileBytes b = readBytes(p);
          ASSERT_GT(b.size(), 8192u);
          for (size_t i = 4096; i < b.size(); ++i) b[i] = static_cast<char>(i * 31 + 7);
          writeBytes(p, b);
@@ -214,7 +214,7 @@ TEST(PrefsFile, InvalidFileIsSetAsideWithItsBytesAndAFreshStoreStarts) {
     const fs::path file = dir / "prefs.db";
     c.make(file);
     ASSERT_FALSE(fs::exists(dir / "prefs.db-wal"));
-    const Bytes original = readBytes(file);
+    const FileBytes original = readBytes(file);
 
     auto opened = PrefsStore::openFile(file);
     ASSERT_NE(opened.store, nullptr) << opened.message;
@@ -235,15 +235,15 @@ TEST(PrefsFile, InvalidFileIsSetAsideWithItsBytesAndAFreshStoreStarts) {
 TEST(PrefsFile, SettingAsideNeverOverwritesAnEarlierCopy) {
   TempDir dir;
   const fs::path file = dir / "prefs.db";
-  writeBytes(file, Bytes{'o', 'n', 'e'});
+  writeBytes(file, FileBytes{'o', 'n', 'e'});
   EXPECT_NE(PrefsStore::openFile(file).message, "");
-  writeBytes(file, Bytes{'t', 'w', 'o'});  // within the same second, so the same time stamp
+  writeBytes(file, FileBytes{'t', 'w', 'o'});  // within the same second, so the same time stamp
   EXPECT_NE(PrefsStore::openFile(file).message, "");
   const std::vector<fs::path> aside = setAsideFiles(dir.path());
   ASSERT_EQ(aside.size(), 2u);
-  std::vector<Bytes> kept = {readBytes(aside[0]), readBytes(aside[1])};
+  std::vector<FileBytes> kept = {readBytes(aside[0]), readBytes(aside[1])};
   std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(kept, (std::vector<Bytes>{{'o', 'n', 'e'}, {'t', 'w', 'o'}}));
+  EXPECT_EQ(kept, (std::vector<FileBytes>{{'o', 'n', 'e'}, {'t', 'w', 'o'}}));
 }
 
 // A log left beside a damaged file belongs to it: it goes along, or SQLite would replay
@@ -251,8 +251,8 @@ TEST(PrefsFile, SettingAsideNeverOverwritesAnEarlierCopy) {
 TEST(PrefsFile, LogBesideADamagedFileGoesWithIt) {
   TempDir dir;
   const fs::path file = dir / "prefs.db";
-  writeBytes(file, Bytes(2048, 'x'));
-  const Bytes log(4096, 'w');
+  writeBytes(file, FileBytes(2048, 'x'));
+  const FileBytes log(4096, 'w');
   writeBytes(dir / "prefs.db-wal", log);
   auto opened = PrefsStore::openFile(file);
   ASSERT_NE(opened.store, nullptr) << opened.message;
@@ -268,7 +268,7 @@ TEST(PrefsFile, LogBesideADamagedFileGoesWithIt) {
 
 TEST(PrefsFile, StoreThatCannotBeCreatedIsAnError) {
   TempDir dir;
-  writeBytes(dir / "plain", Bytes{'x'});
+  writeBytes(dir / "plain", FileBytes{'x'});
   const std::vector<fs::path> places = {dir / "plain" / "prefs.db", dir.path()};
   for (const fs::path& file : places) {
     SCOPED_TRACE(file.string());
@@ -276,7 +276,7 @@ TEST(PrefsFile, StoreThatCannotBeCreatedIsAnError) {
     EXPECT_EQ(opened.store, nullptr);
     EXPECT_NE(opened.message.find("'" + file.string() + "'"), std::string::npos) << opened.message;
   }
-  EXPECT_EQ(readBytes(dir / "plain"), Bytes{'x'});
+  EXPECT_EQ(readBytes(dir / "plain"), FileBytes{'x'});
 }
 
 TEST(PrefsFile, UnreadableEntriesAreReportedAndKept) {
@@ -432,7 +432,7 @@ TEST(PrefsFile, FilesThatCannotHoldAStoreAreRefusedUntouched) {
   const fs::path readOnly = dir / "readonly.db";
   open(readOnly)->setInt("k", 1);
   ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
-  const Bytes before = readBytes(readOnly);
+  const FileBytes before = readBytes(readOnly);
   const std::pair<fs::path, const char*> cases[] = {
       {readOnly, "it is read-only"}, {"/dev/null", "it is not a regular file"}, {dir.path(), "it is a folder"}};
   for (const auto& [file, why] : cases) {
@@ -453,7 +453,7 @@ TEST(PrefsFile, AStoreKnowsWhenItsFileWasReplaced) {
   EXPECT_TRUE(s->stillAtItsPath());
   fs::rename(file, dir / "moved.db");
   EXPECT_FALSE(s->stillAtItsPath());
-  writeBytes(file, Bytes{'x'});
+  writeBytes(file, FileBytes{'x'});
   EXPECT_FALSE(s->stillAtItsPath());
   EXPECT_TRUE(PrefsStore::inMemory()->stillAtItsPath());
 }

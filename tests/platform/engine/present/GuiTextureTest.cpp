@@ -62,14 +62,14 @@ TEST_F(GuiTextureTest, HitTestIncludesTheLowEdgesAndExcludesTheHighOnes) {
   place({0.1f, 0.2f}, {0, 0, 100, 50}, {0, 0});  // x 100..200, y 100..150
   for (const Case& c : {Case{{100, 100}, true}, Case{{199.9f, 149.9f}, true}, Case{{200, 120}, false},
                         Case{{150, 150}, false}, Case{{99.9f, 120}, false}, Case{{150, 99.9f}, false}}) {
-    SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
+    SCOPED_TRACE(::testing::Message() << c.point.x << ", " << c.point.y);
     EXPECT_EQ(tex.hitTest(c.point), c.inside);
   }
   // Shrunk by (-0.02, -0.03): x 110..190, y 107.5..142.5.
   obj.transform().setLocalScale({-0.02f, -0.03f, 1});
   for (const Case& c : {Case{{110, 107.5f}, true}, Case{{105, 120}, false}, Case{{190, 120}, false},
                         Case{{150, 142.5f}, false}, Case{{150, 142.4f}, true}}) {
-    SCOPED_TRACE(testing::Message() << "shrunk " << c.point.x << ", " << c.point.y);
+    SCOPED_TRACE(::testing::Message() << "shrunk " << c.point.x << ", " << c.point.y);
     EXPECT_EQ(tex.hitTest(c.point), c.inside);
   }
 }
