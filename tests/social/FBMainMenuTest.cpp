@@ -85,9 +85,9 @@ TEST(FBMainMenu, OneStaysForTheWholeGame) {
   ASSERT_EQ(FBMainMenu::instance.get(), g.menu);
   EXPECT_EQ(&FBMainMenu::Instance(g.app.engine()), g.menu);
   EXPECT_TRUE(g.app.engine().screen().neverSleep());
-  FBMainMenu& again = g.app.engine().createObject("FBMainMenu2").addComponent<FBMainMenu>();
+  velmora::Ref<FBMainMenu> again = &g.app.engine().createObject("FBMainMenu2").addComponent<FBMainMenu>();
   g.app.engine().step();
-  EXPECT_TRUE(again.destroyed()) << "a second one removes itself";
+  EXPECT_FALSE(again) << "a second one removes itself";
   g.load("Game");
   EXPECT_EQ(FBMainMenu::instance.get(), g.menu) << "kept across scene loads";
 }
