@@ -1,13 +1,13 @@
 #include "RawBulletCopy.h"
 
+#include "BulletCopy.h"
+
+#include "platform/physics/Collider.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/schedule/Time.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/physics/TriggerShapePairs.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -18,37 +18,7 @@
 
 using namespace velmora;
 
-namespace {
-
-// What the pair filter needs of an object, in its user index; the user index 2 numbers
-// the body it belongs to (0: none).
-enum CopyFlags : int { kTrigger = 1, kOnBody = 2, kDynamic = 4 };
-
-// The physics layer's rules for which pairs Bullet looks at.
-class PairRules : public btOverlapFilterCallback {
- public:
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-      return false;
-    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    if (a->getUserIndex2() != 0 && a->getUserIndex2() == b->getUserIndex2()) return false;
-    const int fa = a->getUserIndex(), fb = b->getUserIndex();
-    if ((fa | fb) & kTrigger) return ((fa | fb) & kOnBody) != 0;
-    return ((fa | fb) & kDynamic) != 0;
-  }
-};
-
-btVector3 vec(Vec3 v) { return {v.x, v.y, v.z}; }
-
-btTransform frameOf(const Transform& t, Vec3 center) {
-  const Vec3 p = t.transformPoint(center);
-  const Quat q = glm::normalize(t.rotation());
-  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), vec(p));
-}
-
-}  // namespace
+using namespace bulletcopy;
 
 struct RawBulletCopy::Bullet {
   btDefaultCollisionConfiguration config;
@@ -59,8 +29,7 @@ struct RawBulletCopy::Bullet {
   PairRules rules;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+  ShapeStore shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
 
@@ -81,51 +50,12 @@ struct RawBulletCopy::Bullet {
   std::vector<btCollisionObject*> sleepers;
   int steps = 0;
 
-  btCollisionShape* shapeOf(const Collider& c);
   ~Bullet();
 };
 
 RawBulletCopy::Bullet::~Bullet() {
   for (auto& o : objects) world.removeCollisionObject(o.get());
   for (auto& b : bodies) world.removeRigidBody(b.get());
-}
-
-// The collider's shape with its object's world scale, as the layer sizes it.
-btCollisionShape* RawBulletCopy::Bullet::shapeOf(const Collider& c) {
-  const Vec3 s = glm::abs(c.transform().lossyScale());
-  std::unique_ptr<btCollisionShape> shape;
-  if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-    shape = std::make_unique<btSphereShape>(std::max(sphere->radius() * std::max({s.x, s.y, s.z}), 1e-4f));
-  } else if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-    shape = std::make_unique<btBoxShape>(vec(box->size() * s * 0.5f));
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-    const int axis = capsule->direction();
-    const float along = s[axis];
-    const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-    const float radius = capsule->radius() * across;
-    const float half = std::max(capsule->height() * along / 2 - radius, 0.0f);
-    if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(radius, 2 * half);
-    else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(radius, 2 * half);
-    else shape = std::make_unique<btCapsuleShape>(radius, 2 * half);
-  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
-    const auto& v = mesh->vertices();
-    const auto& idx = mesh->indices();
-    if (mesh->isConvex()) {
-      auto hull = std::make_unique<btConvexHullShape>();
-      for (Vec3 p : v) hull->addPoint(vec(p * s), false);
-      hull->recalcLocalAabb();
-      shape = std::move(hull);
-    } else {
-      auto triangles = std::make_unique<btTriangleMesh>();
-      for (size_t i = 0; i + 2 < idx.size(); i += 3)
-        triangles->addTriangle(vec(v[idx[i]] * s), vec(v[idx[i + 1]] * s), vec(v[idx[i + 2]] * s));
-      shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
-      meshes.push_back(std::move(triangles));
-    }
-  }
-  if (!shape) return nullptr;
-  shapes.push_back(std::move(shape));
-  return shapes.back().get();
 }
 
 RawBulletCopy::RawBulletCopy(PhysicsWorld& source) : bt_(std::make_unique<Bullet>()) {
@@ -147,14 +77,12 @@ RawBulletCopy::RawBulletCopy(PhysicsWorld& source) : bt_(std::make_unique<Bullet
         colliders.emplace_back(c, c->attachedRigidbody());
   for (const auto& [c, body] : colliders) {
     if (!body || compounds.count(body)) continue;
-    auto compound = std::make_unique<btCompoundShape>();
-    compounds[body] = compound.get();
+    compounds[body] = b.shapes.compound();
     numbers[body] = static_cast<int>(numbers.size()) + 1;
-    b.shapes.push_back(std::move(compound));
   }
   for (const auto& [c, body] : colliders) {
     if (!body || c->isTrigger()) continue;
-    if (btCollisionShape* shape = b.shapeOf(*c)) {
+    if (btCollisionShape* shape = b.shapes.shapeOf(*c)) {
       const btTransform local = frameOf(body->transform(), {0, 0, 0}).inverse() * frameOf(c->transform(), c->center());
       compounds[body]->addChildShape(local, shape);
     }
@@ -172,10 +100,10 @@ RawBulletCopy::RawBulletCopy(PhysicsWorld& source) : bt_(std::make_unique<Bullet
     rigid->setUserIndex2(numbers[body]);
     if (!dynamic) rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     const unsigned k = body->constraints();
-    rigid->setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
-                                     k & kFreezePositionZ ? 0 : 1));
-    rigid->setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
-                                      k & kFreezeRotationZ ? 0 : 1));
+    rigid->setLinearFactor(
+        btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+    rigid->setAngularFactor(
+        btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
     b.world.addRigidBody(rigid.get(), dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::KinematicFilter,
                          btBroadphaseProxy::AllFilter);
     rigid->forceActivationState(dynamic || !tuning.kinematicsSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -192,7 +120,7 @@ RawBulletCopy::RawBulletCopy(PhysicsWorld& source) : bt_(std::make_unique<Bullet
   // Static colliders and the triggers bodies carry, each its own object.
   for (const auto& [c, body] : colliders) {
     if (body && !c->isTrigger()) continue;
-    btCollisionShape* shape = b.shapeOf(*c);
+    btCollisionShape* shape = b.shapes.shapeOf(*c);
     if (!shape) continue;
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape);

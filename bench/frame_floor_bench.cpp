@@ -1,19 +1,26 @@
-// A frame of the running game against its floor: the same colliders stepped in bare
-// Bullet (RawBulletCopy), as many steps as the frame ran, plus one bare virtual call per
-// active component. Frames and floor are measured side by side in one loop, a block of
-// game frames and then the floor of the same frames, so the machine's noise falls on both
-// alike; the figure to read is the ratio of the two.
+// A frame of the running game against its floors, measured side by side in one loop, so
+// the machine's noise falls on all alike; the figures to read are the ratios.
+//
+// The floor (MovingBulletFloor): the same colliders in Bullet alone, moving as the game
+// moves them, with the ground ray, the contact walk and the pickups' turns, tuned as well
+// as a hand-written world could be. The still floor (RawBulletCopy, the older measure): a
+// copy of the same colliders that holds still but for the runner, plus one bare virtual
+// call per active component; it leaves out what moves, so it is the lower of the two.
+#include "MovingBulletFloor.h"
 #include "RawBulletCopy.h"
 #include "RunningGame.h"
 
 #include "platform/app/App.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "run/LoopTrackCs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,10 +28,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // One second of game time: 50 fixed steps, so every block holds the same physics.
 constexpr int kBlockFrames = 60;
+// The floor is copied afresh for every block and played this long before it is timed.
+constexpr double kFloorWarmSeconds = 1.0;
 
 double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 double median(std::vector<double> v) {
+  if (v.empty()) return 0;
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
   return v[v.size() / 2];
 }
@@ -46,6 +56,19 @@ std::vector<velmora::Component*> activeComponents(const velmora::App& app) {
   return sum;
 }
 
+// The themes switched on, the two segments' in name order: "Desert+Meadow".
+std::string themePair() {
+  std::vector<std::string> names;
+  if (const LoopTrackCs* loop = LoopTrackCs::mee.get())
+    for (const Tracks* tracks : {&loop->track1, &loop->track2})
+      for (const auto& theme : tracks->themes)
+        if (theme && theme->activeSelf()) names.push_back(theme->name());
+  std::sort(names.begin(), names.end());
+  std::string pair;
+  for (const auto& n : names) pair += (pair.empty() ? "" : "+") + n;
+  return pair.empty() ? "none" : pair;
+}
+
 void BM_FloorStep(benchmark::State& state) {
   velmora::App app;
   runninggame::load(app);
@@ -55,62 +78,91 @@ void BM_FloorStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorStep)->Unit(benchmark::kMicrosecond);
 
-void BM_FloorCalls(benchmark::State& state) {
+void BM_MovingFloorFrame(benchmark::State& state) {
   velmora::App app;
   runninggame::load(app);
-  const auto components = activeComponents(app);
-  for (auto _ : state) benchmark::DoNotOptimize(callEach(components));
-  state.counters["components"] = static_cast<double>(components.size());
+  MovingBulletFloor floor(app, kFloorWarmSeconds);
+  for (auto _ : state) floor.frame();
+  state.counters["objects"] = floor.collisionObjects();
+  state.counters["turning"] = floor.turningPickups();
 }
-BENCHMARK(BM_FloorCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovingFloorFrame)->Unit(benchmark::kMicrosecond);
 
-// Frames of the running game against their floor, block by block. The run moves through
-// themes as it goes, so the floor is copied from the game's world afresh whenever the
-// world has changed since the last copy (a segment placed, colliders in or out), and is
-// stepped a second before it is timed, so Bullet has found its pairs: frame and floor
-// always hold the same colliders. Time: one frame of the game (the median block over its
-// 60 frames). Counters: the floor of a frame, its two parts, and frame / floor.
-void frameAgainstFloor(benchmark::State& state, velmora::App& app) {
-  constexpr int kFloorWarmSteps = 50;
-  std::unique_ptr<RawBulletCopy> floor;
+struct Block {
+  std::string pair;
+  double frame, floor, still, stillStep, stillCalls;
+};
+
+// Frames of the running game against their floors, block by block. Before each block the
+// floor is copied from the game's world as it stands and played up to the same moment;
+// the still floor is copied whenever the world has changed since its last copy. Then the
+// game plays 60 frames, the floor plays 60 frames, and the still floor steps as often as
+// the game did. Time: one frame of the game (the median block). Counters: the floors of a
+// frame and frame / floor, the median of each block's own ratio, over all blocks and for
+// each pair of themes the two segments showed.
+void frameAgainstFloors(benchmark::State& state, velmora::App& app) {
+  constexpr int kStillWarmSteps = 50;
+  std::unique_ptr<RawBulletCopy> still;
   int copiedColliders = -1;
   float copiedSpeed = -1;
-  std::vector<double> frames, floors, steps, calls, ratios, componentCounts, colliderCounts;
+  std::vector<Block> blocks;
+  std::vector<double> componentCounts, colliderCounts;
   for (auto _ : state) {
     if (copiedColliders != app.physics().stats().colliders || copiedSpeed != runninggame::runnerSpeed()) {
       app.physics().syncTransforms();
-      floor.reset();
-      floor = std::make_unique<RawBulletCopy>(app.physics());
-      for (int i = 0; i < kFloorWarmSteps; ++i) floor->step();
+      still.reset();
+      still = std::make_unique<RawBulletCopy>(app.physics());
+      for (int i = 0; i < kStillWarmSteps; ++i) still->step();
       copiedColliders = app.physics().stats().colliders;
       copiedSpeed = runninggame::runnerSpeed();
     }
+    const std::string pair = themePair();
     const auto components = activeComponents(app);
+    MovingBulletFloor floor(app, kFloorWarmSeconds);
     const auto stepsBefore = app.physics().stats().steps;
     const auto t0 = Clock::now();
     for (int i = 0; i < kBlockFrames; ++i) runninggame::step(app);
     const auto t1 = Clock::now();
-    const auto stepped = app.physics().stats().steps - stepsBefore;
-    for (std::uint64_t i = 0; i < stepped; ++i) floor->step();
+    for (int i = 0; i < kBlockFrames; ++i) floor.frame();
     const auto t2 = Clock::now();
-    for (int i = 0; i < kBlockFrames; ++i) benchmark::DoNotOptimize(callEach(components));
+    const auto stepped = app.physics().stats().steps - stepsBefore;
+    for (std::uint64_t i = 0; i < stepped; ++i) still->step();
     const auto t3 = Clock::now();
-    frames.push_back(micros(t1 - t0) / kBlockFrames);
-    steps.push_back(micros(t2 - t1) / kBlockFrames);
-    calls.push_back(micros(t3 - t2) / kBlockFrames);
-    floors.push_back(steps.back() + calls.back());
-    ratios.push_back(frames.back() / floors.back());
+    for (int i = 0; i < kBlockFrames; ++i) benchmark::DoNotOptimize(callEach(components));
+    const auto t4 = Clock::now();
+    const double stillStep = micros(t3 - t2) / kBlockFrames, stillCalls = micros(t4 - t3) / kBlockFrames;
+    blocks.push_back({pair, micros(t1 - t0) / kBlockFrames, micros(t2 - t1) / kBlockFrames, stillStep + stillCalls,
+                      stillStep, stillCalls});
     componentCounts.push_back(static_cast<double>(components.size()));
-    colliderCounts.push_back(floor->collisionObjects());
+    colliderCounts.push_back(floor.collisionObjects());
     state.SetIterationTime(micros(t1 - t0) / kBlockFrames * 1e-6);
     if (runninggame::runnerDown()) runninggame::revive(app);
   }
-  state.counters["frame_us"] = median(frames);
-  state.counters["floor_us"] = median(floors);
-  state.counters["floor_step_us"] = median(steps);
-  state.counters["floor_calls_us"] = median(calls);
-  // Each block's frame against its own floor, the median of those ratios.
-  state.counters["frame/floor"] = median(ratios);
+  auto column = [&](double Block::*field, const std::string& onlyPair = {}) {
+    std::vector<double> out;
+    for (const Block& b : blocks)
+      if (onlyPair.empty() || b.pair == onlyPair) out.push_back(b.*field);
+    return out;
+  };
+  auto ratios = [&](double Block::*floorField, const std::string& onlyPair = {}) {
+    std::vector<double> out;
+    for (const Block& b : blocks)
+      if (onlyPair.empty() || b.pair == onlyPair) out.push_back(b.frame / (b.*floorField));
+    return out;
+  };
+  state.counters["frame_us"] = median(column(&Block::frame));
+  state.counters["floor_us"] = median(column(&Block::floor));
+  state.counters["frame/floor"] = median(ratios(&Block::floor));
+  state.counters["still_floor_us"] = median(column(&Block::still));
+  state.counters["still_step_us"] = median(column(&Block::stillStep));
+  state.counters["still_calls_us"] = median(column(&Block::stillCalls));
+  state.counters["frame/still_floor"] = median(ratios(&Block::still));
+  std::map<std::string, int> pairs;
+  for (const Block& b : blocks) ++pairs[b.pair];
+  for (const auto& [pair, count] : pairs) {
+    state.counters["frame/floor " + pair] = median(ratios(&Block::floor, pair));
+    state.counters["blocks " + pair] = count;
+  }
   state.counters["components"] = median(componentCounts);
   state.counters["colliders"] = median(colliderCounts);
 }
@@ -118,7 +170,7 @@ void frameAgainstFloor(benchmark::State& state, velmora::App& app) {
 void BM_FrameAgainstFloor(benchmark::State& state) {
   velmora::App app;
   runninggame::load(app);
-  frameAgainstFloor(state, app);
+  frameAgainstFloors(state, app);
 }
 // 300 blocks: five minutes of game time, segment placements included.
 BENCHMARK(BM_FrameAgainstFloor)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
@@ -129,11 +181,17 @@ void BM_FrameContentScale(benchmark::State& state) {
   velmora::App app;
   runninggame::load(app);
   const int added = runninggame::multiplyColliders(app, static_cast<int>(state.range(0)));
-  frameAgainstFloor(state, app);
+  frameAgainstFloors(state, app);
   state.counters["colliders_added"] = added;
   state.counters["objects"] = static_cast<double>(app.engine().objectCount());
 }
 // Two minutes of game time each.
-BENCHMARK(BM_FrameContentScale)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Iterations(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameContentScale)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Iterations(120)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
