@@ -22,6 +22,7 @@ using namespace physics_internal;
 void PhysicsWorld::addBody(Rigidbody& b) {
   b.state_ = std::make_unique<BodyState>();
   BodyState& s = *b.state_;
+  s.serial = in_->nextBodySerial++;
   s.registryIndex = static_cast<int>(in_->bodies.size());
   in_->bodies.push_back(&b);
   s.compound = std::make_unique<btCompoundShape>(false);

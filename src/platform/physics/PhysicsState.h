@@ -62,6 +62,7 @@ struct ColliderState {
 };
 
 struct BodyState {
+  std::uint32_t serial = 0;  // order of entering the world (counted apart from colliders)
   int registryIndex = -1;
   int dirtyIndex = -1;
   unsigned dirty = 0;
@@ -133,6 +134,7 @@ struct PhysicsWorld::Internal {
   };
   std::vector<StagedRecord> sweepRecords;
   std::uint32_t nextSerial = 1;
+  std::uint32_t nextBodySerial = 1;
   // Kinematic bodies counting down their awake steps, and static colliders awake for the
   // coming step.
   std::vector<Rigidbody*> wakingBodies;

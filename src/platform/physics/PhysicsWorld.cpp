@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactOrder.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsState.h"
 #include "platform/physics/Rigidbody.h"
@@ -90,7 +91,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
     in_->triggerShapePairs = std::make_unique<TriggerShapePairs>(*in_->config, *in_->dispatcher);
   in_->broadphase = std::make_unique<btDbvtBroadphase>();
   in_->broadphase->m_deferedcollide = settings.deferredBroadphase;
-  in_->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  if (settings.orderedContacts)
+    in_->solver = std::make_unique<OrderedContactSolver>();
+  else
+    in_->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   in_->filter = std::make_unique<PairFilter>();
   in_->broadphase->getOverlappingPairCache()->setOverlapFilterCallback(in_->filter.get());
   in_->world = std::make_unique<btDiscreteDynamicsWorld>(in_->dispatcher.get(), in_->broadphase.get(),

@@ -43,8 +43,13 @@ struct PhysicsSettings {
   // A sphere and a box of which one is a trigger meet in the exact sphere-box test (see
   // TriggerShapePairs).
   bool exactTriggerSpheres = true;
+  // The solver meets each body's contacts in the order the two sides entered the world,
+  // not in the order Bullet found their pairs (see OrderedContactSolver), so the motion
+  // does not depend on the broadphase's bookkeeping, and the settings above and below can
+  // change that bookkeeping without changing the play.
+  bool orderedContacts = true;
   // Bullet as it comes: every static collider's bounds refreshed every step.
-  static PhysicsSettings bulletDefaults() { return {false, true, false, false, false}; }
+  static PhysicsSettings bulletDefaults() { return {false, true, false, false, false, false}; }
 };
 
 // Counters for tests and benchmarks.
