@@ -62,6 +62,7 @@ RawBulletCopy::RawBulletCopy(PhysicsWorld& source) : bt_(std::make_unique<Bullet
   Bullet& b = *bt_;
   const PhysicsSettings& tuning = source.settings();
   b.broadphase.m_deferedcollide = tuning.deferredBroadphase;
+  b.broadphase.m_prediction = tuning.broadphasePrediction;
   if (tuning.exactTriggerSpheres) b.triggerShapePairs = std::make_unique<TriggerShapePairs>(b.config, b.dispatcher);
   b.broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&b.rules);
   b.world.setForceUpdateAllAabbs(tuning.forceUpdateAllAabbs);

@@ -1,7 +1,7 @@
 // Cost of the physics world with the run's colliders: two track segments of five themes,
 // one theme active per segment, one dynamic runner. Each case runs with Bullet as it comes
 // (settings 0), with static colliders asleep and no forced bounds updates (1), and with
-// that plus the broadphase's deferred pairing (2, the default).
+// the layer's defaults (2).
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,8 +27,12 @@ PhysicsSettings settingsCase(int index) {
   switch (index) {
     case 0:
       return PhysicsSettings::bulletDefaults();
-    case 1:
-      return {true, false, false};
+    case 1: {
+      PhysicsSettings s = PhysicsSettings::bulletDefaults();
+      s.staticsAsleep = true;
+      s.forceUpdateAllAabbs = false;
+      return s;
+    }
     default:
       return {};
   }

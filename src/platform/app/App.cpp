@@ -131,7 +131,7 @@ App::App(AppConfig config) : config_(std::move(config)), engine_(config_.engine,
   });
   prefs_->setDiagnostics([&log](std::string_view line) { log.error("{}", line); });
 
-  physics_ = std::make_unique<PhysicsWorld>(engine_);
+  physics_ = std::make_unique<PhysicsWorld>(engine_, config_.physics);
   web_ = std::make_unique<WebClient>(engine_, webSettingsFrom(config_.settings, config_.resourceDir));
   serveSandboxAnswers(config_.settings, config_.resourceDir, *web_, log);
   sandboxes_ = std::make_unique<ServiceSandboxes>(engine_, serviceSettingsFrom(config_.settings), web_.get());

@@ -2,6 +2,7 @@
 
 #include "platform/app/Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsSettings.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@ struct AppConfig {
   std::filesystem::path prefsPath;    // empty: an in-memory store (tests)
   std::filesystem::path resourceDir;  // text assets shipped with the game
   Settings settings;                  // deployment settings
+  PhysicsSettings physics;            // how the physics world is tuned
 };
 
 // One running game: the engine with the physics world, the preference store, the web

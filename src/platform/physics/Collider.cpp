@@ -13,6 +13,7 @@ Collider::~Collider() {
   // The engine disables a collider before destroying it; this only catches a collider
   // torn down some other way, and it goes without telling anyone.
   if (world_ && state_) world_->removeCollider(*this, false);
+  if (world_ && spare_ && spare_->parked) world_->dropParked(*this);
 }
 
 void Collider::onEnable() {

@@ -12,16 +12,15 @@ namespace velmora {
 
 namespace {
 
-// Colliders and bodies number their entries into the world apart; the lowest bit keeps
-// the two counts from meeting.
-std::uint64_t entryOf(const btCollisionObject* o) {
+// Colliders and bodies count their entries into the world together.
+std::uint32_t entryOf(const btCollisionObject* o) {
   if (o->getUserIndex() == kTagCollider) {
     const ColliderState* s = static_cast<const Collider*>(o->getUserPointer())->internalState();
-    return s ? std::uint64_t{s->serial} << 1 : 0;
+    return s ? s->serial : 0;
   }
   if (o->getUserIndex() == kTagBody) {
     const BodyState* s = static_cast<const Rigidbody*>(o->getUserPointer())->internalState();
-    return s ? (std::uint64_t{s->serial} << 1) | 1 : 0;
+    return s ? s->serial : 0;
   }
   return 0;
 }
@@ -30,7 +29,7 @@ std::uint64_t entryOf(const btCollisionObject* o) {
 // triangle) for a pair that meets at several parts. Manifolds without points add nothing
 // to the solve, so their place does not matter.
 auto orderKey(const btPersistentManifold* m) {
-  const std::uint64_t a = entryOf(m->getBody0()), b = entryOf(m->getBody1());
+  const std::uint32_t a = entryOf(m->getBody0()), b = entryOf(m->getBody1());
   int partA = -1, partB = -1;
   if (m->getNumContacts() > 0) {
     const btManifoldPoint& p = m->getContactPoint(0);

@@ -22,7 +22,7 @@ using namespace physics_internal;
 void PhysicsWorld::addBody(Rigidbody& b) {
   b.state_ = std::make_unique<BodyState>();
   BodyState& s = *b.state_;
-  s.serial = in_->nextBodySerial++;
+  s.serial = in_->nextSerial++;
   s.registryIndex = static_cast<int>(in_->bodies.size());
   in_->bodies.push_back(&b);
   s.compound = std::make_unique<btCompoundShape>(false);
@@ -50,7 +50,7 @@ void PhysicsWorld::insertBody(Rigidbody& b) {
       body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
-  in_->world->addRigidBody(&body, b.isKinematic_ ? kGroupCarried : kGroupDynamic, kMaskAll);
+  placeBody(b);
   // Dynamic bodies never sleep: a sleeping body would miss statics that move onto it or
   // away. A kinematic one moves only when it is moved, and is woken then.
   if (maySleep(b)) {
@@ -64,12 +64,36 @@ void PhysicsWorld::insertBody(Rigidbody& b) {
   applyBodyParameters(b);
 }
 
-bool PhysicsWorld::maySleep(const Rigidbody& b) const {
-  if (!settings_.kinematicsSleep || !b.isKinematic_) return false;
-  // A jointed body is left to Bullet's own rules.
+bool PhysicsWorld::jointed(const Rigidbody& b) const {
   for (const HingeJoint* j : in_->joints)
-    if (j->state_ && (j->state_->own == &b || j->state_->connected == &b)) return false;
-  return true;
+    if (j->state_ && (j->state_->own == &b || j->state_->connected == &b)) return true;
+  return false;
+}
+
+// A kinematic body with nothing solid is only the place its triggers move with; Bullet
+// needs it only to hold a joint. Out of Bullet's world it still gets its velocities and
+// its sleep (see TunedWorld).
+void PhysicsWorld::placeBody(Rigidbody& b) {
+  BodyState& s = *b.state_;
+  const bool wanted = !(settings_.bodilessTriggers && b.isKinematic_ && s.solids.empty() && !jointed(b));
+  if (wanted == s.inBullet) return;
+  if (wanted) {
+    in_->broadphase->m_gid = proxyIdBefore(s.serial);
+    in_->world->addRigidBody(s.body.get(), b.isKinematic_ ? kGroupCarried : kGroupDynamic, kMaskAll);
+  } else
+    in_->world->removeRigidBody(s.body.get());
+  s.inBullet = wanted;
+}
+
+void PhysicsWorld::takeBodyOut(Rigidbody& b) {
+  BodyState& s = *b.state_;
+  if (s.inBullet) in_->world->removeRigidBody(s.body.get());
+  s.inBullet = false;
+}
+
+bool PhysicsWorld::maySleep(const Rigidbody& b) const {
+  // A jointed body is left to Bullet's own rules.
+  return settings_.kinematicsSleep && b.isKinematic_ && !jointed(b);
 }
 
 void PhysicsWorld::setBodyActivation(Rigidbody& b, int state) {
@@ -153,7 +177,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     markCollider(*c, kDirtyAttach | kDirtyPose);
   }
   s.solids.clear();
-  in_->world->removeRigidBody(s.body.get());
+  takeBodyOut(b);
   std::erase(in_->wakingBodies, &b);
   swapRemove(in_->dirtyBodies, s.dirtyIndex, [](Rigidbody& x) -> int& { return x.state_->dirtyIndex; });
   swapRemove(in_->bodies, s.registryIndex, [](Rigidbody& x) -> int& { return x.state_->registryIndex; });
@@ -176,7 +200,7 @@ void PhysicsWorld::bodyChanged(Rigidbody& b) {
 void PhysicsWorld::bodyModeChanged(Rigidbody& b) {
   if (!b.state_) return;
   btRigidBody& body = *b.state_->body;
-  in_->world->removeRigidBody(&body);
+  takeBodyOut(b);
   body.setLinearVelocity(btVector3(0, 0, 0));
   body.setAngularVelocity(btVector3(0, 0, 0));
   body.clearForces();
@@ -204,6 +228,9 @@ void PhysicsWorld::rebuildCompound(Rigidbody& b) {
   s.compound = std::move(compound);
   applyBodyParameters(b);
   if (s.body->getBroadphaseHandle()) in_->world->updateSingleAabb(s.body.get());
+  // Gaining its first solid collider or losing its last one takes it into Bullet's world
+  // or out of it.
+  placeBody(b);
   wake(b);
 }
 
@@ -218,7 +245,7 @@ void PhysicsWorld::pushBodyPose(Rigidbody& b) {
     s.body->setCenterOfMassTransform(frame);
   }
   s.pose = frame;
-  in_->world->updateSingleAabb(s.body.get());
+  if (s.inBullet) in_->world->updateSingleAabb(s.body.get());
   moveAttachedTriggers(b);
   wake(b);
 }
@@ -288,6 +315,8 @@ void PhysicsWorld::formJoints() {
     if (j->useLimits()) s.constraint->setLimit(j->minAngle() * math::kDegToRad, j->maxAngle() * math::kDegToRad);
     s.own = own;
     s.connected = other;
+    for (Rigidbody* b : {own, other})
+      if (b) placeBody(*b);
     in_->world->addConstraint(s.constraint.get(), true);
     for (Rigidbody* b : {own, other})
       if (b && b->isKinematic_) {

@@ -24,8 +24,11 @@ bool selects(const Collider& c, LayerMask mask, TriggerQuery triggers) {
 // colliders of several layers, so its children are judged hit by hit.
 bool objectMaySelect(const btBroadphaseProxy* proxy, LayerMask mask, TriggerQuery triggers) {
   const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  if (o->getUserIndex() == kTagCollider)
-    return selects(*static_cast<const Collider*>(o->getUserPointer()), mask, triggers);
+  if (o->getUserIndex() == kTagCollider) {
+    // A parked collider (out of the world, its object left in Bullet's) is not there.
+    const auto& c = *static_cast<const Collider*>(o->getUserPointer());
+    return c.inWorld() && selects(c, mask, triggers);
+  }
   return o->getUserIndex() == kTagBody;
 }
 
@@ -58,7 +61,12 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
       hits_->push_back(hit);
       return m_closestHitFraction;
     }
-    if (r.m_hitFraction < m_closestHitFraction || !best_.collider) {
+    // At the same distance the collider that entered the world first is the hit, whatever
+    // order Bullet's tree offers them in.
+    const bool nearer = r.m_hitFraction < m_closestHitFraction ||
+                        (r.m_hitFraction == m_closestHitFraction && best_.collider &&
+                         c->internalState()->serial < best_.collider->internalState()->serial);
+    if (nearer || !best_.collider) {
       best_ = hit;
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = o;

@@ -55,6 +55,11 @@ struct ColliderState {
   bool shapeCurrent = false;  // `shape` is the collider's as it is now, at shapeScale
   // The world pose last given to Bullet, to skip moves that change nothing.
   bool woken = false;  // a static collider awake for the coming step
+  // Left the world with its object kept in Bullet's broadphase, meeting nothing (see
+  // PhysicsSettings::parkLeavers), as a static collider or one carried by a body.
+  bool parked = false;
+  Placement parkedAs = Placement::None;
+  int parkedIndex = -1;
   bool posed = false;
   Vec3 lastPosition{0, 0, 0};
   Quat lastRotation{1, 0, 0, 0};
@@ -62,7 +67,7 @@ struct ColliderState {
 };
 
 struct BodyState {
-  std::uint32_t serial = 0;  // order of entering the world (counted apart from colliders)
+  std::uint32_t serial = 0;  // order of entering the world, counted with the colliders
   int registryIndex = -1;
   int dirtyIndex = -1;
   unsigned dirty = 0;
@@ -74,6 +79,7 @@ struct BodyState {
   btTransform stepStart = btTransform::getIdentity();
   Vec3 stepStartVelocity{0, 0, 0};
   int awakeSteps = 0;  // steps a sleeping kind of body stays awake (0: asleep or never sleeps)
+  bool inBullet = false;  // in Bullet's world (see PhysicsSettings::bodilessTriggers)
 };
 
 // What of the physics layer lives on one transform, kept in the transform's slot: the
@@ -113,6 +119,9 @@ struct PhysicsWorld::Internal {
   // Broadphase work of one sync, applied in spread order (see PhysicsWorld::syncTransforms).
   std::vector<Collider*> pendingInserts;
   std::vector<btCollisionObject*> pendingBounds;
+  std::vector<Collider*> pendingReturns;  // parked colliders coming back
+  std::vector<Collider*> parked;
+  btNodeStack treeStack;
   bool jointsPending = false;
 
   PairTracker triggers;
@@ -133,8 +142,7 @@ struct PhysicsWorld::Internal {
     bool trigger;
   };
   std::vector<StagedRecord> sweepRecords;
-  std::uint32_t nextSerial = 1;
-  std::uint32_t nextBodySerial = 1;
+  std::uint32_t nextSerial = 1;  // of colliders and bodies entering the world
   // Kinematic bodies counting down their awake steps, and static colliders awake for the
   // coming step.
   std::vector<Rigidbody*> wakingBodies;

@@ -67,6 +67,7 @@ void PhysicsWorld::fixedStep(float dt) {
     s.stepStart = s.body->getWorldTransform();
     s.stepStartVelocity = bt::vec(s.body->getLinearVelocity());
   }
+  forgetTriggerPoints();
   // One Bullet step per fixed step, never split or interpolated.
   in_->world->stepSimulation(dt, 0);
   ++stats_.steps;
@@ -77,6 +78,26 @@ void PhysicsWorld::fixedStep(float dt) {
   sweepContinuousBodies();
   gatherPairs();
   deliverEvents();
+}
+
+// A trigger pair asks only whether the two overlap now, and Bullet's manifolds keep the
+// points of earlier steps while they look valid: it drops a point whose sides part or slide
+// apart, but not one whose sides move further into each other along the contact normal. A
+// trigger that jumps through what it touched (a recycled obstacle put ahead of a coin it
+// stood on) would keep "overlapping" through that point until the broadphase drops the
+// pair, which happens sooner or later depending on how the broadphase keeps its books. So
+// the pairs of a trigger that the coming step tests afresh start from no points; those it
+// does not test (both sides asleep, nothing moved) keep theirs.
+void PhysicsWorld::forgetTriggerPoints() {
+  btCollisionDispatcher& d = *in_->dispatcher;
+  const int manifolds = d.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (m->getNumContacts() == 0 || (a->hasContactResponse() && b->hasContactResponse())) continue;
+    if (a->isActive() || b->isActive()) m->clearManifold();
+  }
 }
 
 void PhysicsWorld::writeBack() {
@@ -117,6 +138,7 @@ void PhysicsWorld::sweepContinuousBodies() {
     const btTransform start = s.stepStart, end = s.pose;
     staged.clear();
     float stop = 1;
+    std::uint32_t stopSerial = 0;
     btVector3 stopNormal(0, 0, 0);
     for (int group = 0; group < 2; ++group) {
       for (Collider* c : group == 0 ? s.solids : s.triggers) {
@@ -136,8 +158,11 @@ void PhysicsWorld::sweepContinuousBodies() {
                trigger});
           const bool blocks = !trigger && h.fraction > 0 && bt::vec(h.normal).dot(motion) < 0 &&
                               (1 - h.fraction) * motion.length() > kBlockSlack;
-          if (blocks && h.fraction < stop) {
+          // Of two met at once, the one that entered the world first stops the body.
+          const std::uint32_t serial = other.state_->serial;
+          if (blocks && (h.fraction < stop || (h.fraction == stop && serial < stopSerial))) {
             stop = h.fraction;
+            stopSerial = serial;
             stopNormal = bt::vec(h.normal);
           }
         }

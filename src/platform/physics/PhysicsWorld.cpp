@@ -7,6 +7,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsState.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TunedWorld.h"
 #include "platform/physics/WorldInternals.h"
 
 #include <algorithm>
@@ -71,6 +72,9 @@ void inSpreadOrder(size_t n, F visit) {
 
 }  // namespace
 
+// A parked collider may be back in the world, waiting for the sync that places it.
+int& PhysicsWorld::parkedIndexOf(Collider& c) { return (c.state_ ? *c.state_ : *c.spare_).parkedIndex; }
+
 Collider* colliderOf(const btCollisionObject* object, int index) {
   if (!object) return nullptr;
   if (object->getUserIndex() == kTagCollider) return static_cast<Collider*>(object->getUserPointer());
@@ -91,14 +95,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
     in_->triggerShapePairs = std::make_unique<TriggerShapePairs>(*in_->config, *in_->dispatcher);
   in_->broadphase = std::make_unique<btDbvtBroadphase>();
   in_->broadphase->m_deferedcollide = settings.deferredBroadphase;
+  in_->broadphase->m_prediction = settings.broadphasePrediction;
   if (settings.orderedContacts)
     in_->solver = std::make_unique<OrderedContactSolver>();
   else
     in_->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   in_->filter = std::make_unique<PairFilter>();
   in_->broadphase->getOverlappingPairCache()->setOverlapFilterCallback(in_->filter.get());
-  in_->world = std::make_unique<btDiscreteDynamicsWorld>(in_->dispatcher.get(), in_->broadphase.get(),
-                                                         in_->solver.get(), in_->config.get());
+  in_->world = std::make_unique<TunedWorld>(in_->dispatcher.get(), in_->broadphase.get(), in_->solver.get(),
+                                            in_->config.get(), in_->bodies, settings.boundsOnce);
   in_->world->setForceUpdateAllAabbs(settings.forceUpdateAllAabbs);
   in_->world->setGravity(bt::vec(gravity_));
   in_->colliders.reserve(1024);
@@ -115,6 +120,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
   in_->sweepRecords.reserve(kPairs);
   in_->pendingInserts.reserve(1024);
   in_->pendingBounds.reserve(1024);
+  in_->pendingReturns.reserve(256);
+  in_->parked.reserve(1024);
+  in_->treeStack.reserve(128);
   in_->dirtyBodies.reserve(64);
   in_->wakingBodies.reserve(256);
   in_->wokenStatics.reserve(1024);
@@ -130,13 +138,19 @@ PhysicsWorld::~PhysicsWorld() {
     j->state_.reset();
     j->world_ = nullptr;
   }
+  for (Collider* c : in_->parked) {
+    ColliderState& s = c->state_ ? *c->state_ : *c->spare_;
+    in_->world->removeCollisionObject(s.object.get());
+    s.parked = false;
+    if (!c->state_) c->world_ = nullptr;
+  }
   for (Collider* c : in_->colliders) {
     if (c->state_->object && c->state_->object->getBroadphaseHandle())
       in_->world->removeCollisionObject(c->state_->object.get());
     observe(*c, false);
   }
   for (Rigidbody* b : in_->bodies) {
-    in_->world->removeRigidBody(b->state_->body.get());
+    takeBodyOut(*b);
     observe(*b, false);
   }
   for (Collider* c : in_->colliders) {
@@ -277,11 +291,17 @@ void PhysicsWorld::addCollider(Collider& c) {
     std::unique_ptr<btCollisionObject> object = std::move(s.object);
     const Vec3 shapeScale = s.shapeScale;
     const bool shapeCurrent = s.shapeCurrent;
+    const bool parked = s.parked;
+    const Placement parkedAs = s.parkedAs;
+    const int parkedIndex = s.parkedIndex;
     s = ColliderState{};
     s.shape = std::move(shape);
     s.object = std::move(object);
     s.shapeScale = shapeScale;
     s.shapeCurrent = shapeCurrent;
+    s.parked = parked;
+    s.parkedAs = parkedAs;
+    s.parkedIndex = parkedIndex;
     c.state_ = std::move(c.spare_);
   } else {
     c.state_ = std::make_unique<ColliderState>();
@@ -301,7 +321,8 @@ void PhysicsWorld::removeCollider(Collider& c, bool report) {
   ColliderState& s = *c.state_;
   const std::uint32_t serial = s.serial;
   swapRemove(in_->dirtyColliders, s.dirtyIndex, [](Collider& x) -> int& { return x.state_->dirtyIndex; });
-  unplace(c);
+  std::erase(in_->pendingReturns, &c);
+  unplace(c, true);
   swapRemove(in_->colliders, s.registryIndex, [](Collider& x) -> int& { return x.state_->registryIndex; });
   observe(c, false);
   --stats_.colliders;
@@ -336,6 +357,8 @@ void PhysicsWorld::rebuildShape(Collider& c) {
   const Vec3 scale = c.transform().lossyScale();
   // Coming back unchanged: the shape it left with is the one it would get.
   if (s.placement == Placement::None && s.shape && s.shapeCurrent && scale == s.shapeScale) return;
+  // A parked object must not keep a shape that goes away.
+  if (s.parked) dropParked(c);
   s.shapeScale = scale;
   std::unique_ptr<btCollisionShape> shape = c.createShape(s.shapeScale);
   ++stats_.shapesBuilt;
@@ -373,6 +396,7 @@ void PhysicsWorld::resolveAttachment(Collider& c) {
   Rigidbody* body = findBody(c);
   Placement want = Placement::None;
   if (s.shape) want = !body ? Placement::Static : (c.isTrigger() ? Placement::BodyTrigger : Placement::BodyChild);
+  if (s.parked && want != s.parkedAs) dropParked(c);
   if (want == s.placement && body == s.body && !(s.dirty & kDirtyReplace)) return;
   unplace(c);
   s.body = want == Placement::None ? nullptr : body;
@@ -412,13 +436,84 @@ void PhysicsWorld::placeStandalone(Collider& c) {
   if (s.placement == Placement::Static) wake(c);
   else wake(*s.body);
   const btTransform frame = colliderFrame(c);
+  const bool moved = !bt::sameFrame(frame, o.getWorldTransform());
   o.setWorldTransform(frame);
   o.setInterpolationWorldTransform(frame);
   s.posed = true;
   s.lastPosition = bt::vec(frame.getOrigin());
   s.lastRotation = c.transform().rotation();
   if (s.placement == Placement::BodyTrigger) s.local = bodyFrame(*s.body).inverse() * frame;
-  in_->pendingInserts.push_back(&c);
+  if (!s.parked) {
+    in_->pendingInserts.push_back(&c);
+    return;
+  }
+  swapRemove(in_->parked, s.parkedIndex, parkedIndexOf);
+  s.parked = false;
+  btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
+  const bool isStatic = s.placement == Placement::Static;
+  proxy.m_collisionFilterGroup = isStatic ? kGroupStatic : kGroupCarried;
+  proxy.m_collisionFilterMask = isStatic ? kMaskStatic : kMaskAll;
+  // Safe to renumber: a parked object has no pairs.
+  proxy.m_uniqueId = proxyIdBefore(s.serial) + 1;
+  if (moved) in_->pendingBounds.push_back(&o);
+  else in_->pendingReturns.push_back(&c);
+}
+
+namespace {
+
+// Pairs a returning collider with what its box meets, as Bullet pairs a new one.
+class ReturnPairing : public btDbvt::ICollide {
+ public:
+  ReturnPairing(btBroadphaseProxy& self, btOverlappingPairCache& pairs) : self_(self), pairs_(pairs) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (other != &self_) pairs_.addOverlappingPair(&self_, other);
+  }
+
+ private:
+  btBroadphaseProxy& self_;
+  btOverlappingPairCache& pairs_;
+};
+
+}  // namespace
+
+// A collider that returns where it left is found by nobody in the broadphase (neither it
+// nor its neighbours move), so its pairs are looked for here; one that moved while away
+// gets its new bounds, and the broadphase pairs it as it does anything that moves.
+void PhysicsWorld::returnParked() {
+  btDbvtBroadphase& broadphase = *in_->broadphase;
+  for (Collider* c : in_->pendingReturns) {
+    btBroadphaseProxy& proxy = *c->state_->object->getBroadphaseHandle();
+    ReturnPairing pairing(proxy, *broadphase.getOverlappingPairCache());
+    const btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    // Both of the broadphase's trees, the moving and the standing, with a stack kept for it
+    // (Bullet's own box query takes one from the heap each time).
+    for (btDbvt& tree : broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, box, in_->treeStack, pairing);
+  }
+  in_->pendingReturns.clear();
+}
+
+void PhysicsWorld::park(Collider& c) {
+  ColliderState& s = *c.state_;
+  btCollisionObject& o = *s.object;
+  btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
+  proxy.m_collisionFilterGroup = 0;
+  proxy.m_collisionFilterMask = 0;
+  in_->broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(&proxy, in_->dispatcher.get());
+  o.forceActivationState(ISLAND_SLEEPING);
+  s.parked = true;
+  s.parkedAs = s.placement;
+  s.parkedIndex = static_cast<int>(in_->parked.size());
+  in_->parked.push_back(&c);
+}
+
+void PhysicsWorld::dropParked(Collider& c) {
+  ColliderState& s = c.state_ ? *c.state_ : *c.spare_;
+  if (!s.parked) return;
+  in_->world->removeCollisionObject(s.object.get());
+  swapRemove(in_->parked, s.parkedIndex, parkedIndexOf);
+  s.parked = false;
+  s.parkedAs = Placement::None;
 }
 
 void PhysicsWorld::insertPending() {
@@ -426,6 +521,7 @@ void PhysicsWorld::insertPending() {
   inSpreadOrder(pending.size(), [&](size_t i) {
     ColliderState& s = *pending[i]->state_;
     const bool isStatic = s.placement == Placement::Static;
+    in_->broadphase->m_gid = proxyIdBefore(s.serial);
     in_->world->addCollisionObject(s.object.get(), isStatic ? kGroupStatic : kGroupCarried,
                                    isStatic ? kMaskStatic : kMaskAll);
   });
@@ -441,25 +537,29 @@ void PhysicsWorld::updatePendingBounds() {
   pending.clear();
 }
 
-void PhysicsWorld::unplace(Collider& c) {
+void PhysicsWorld::unplace(Collider& c, bool leaving) {
   ColliderState& s = *c.state_;
+  // Parked: a collider switched off alone or with its own object, which comes back where it
+  // was. One leaving with a whole branch (a theme switched off) leaves Bullet's world too,
+  // so that Bullet's passes over its objects see only what is about; one destroyed with its
+  // object never comes back.
+  const SceneObject& o = c.sceneObject();
+  const bool parks =
+      leaving && settings_.parkLeavers && (!o.activeSelf() || !c.enabled()) && !o.markedForDestroy();
   switch (s.placement) {
     case Placement::Static:
-      if (s.object->getBroadphaseHandle())
-        in_->world->removeCollisionObject(s.object.get());
-      else
+    case Placement::BodyTrigger:
+      if (!s.object->getBroadphaseHandle())
         std::erase(in_->pendingInserts, &c);
+      else if (parks)
+        park(c);
+      else
+        in_->world->removeCollisionObject(s.object.get());
       if (s.woken) {
         std::erase(in_->wokenStatics, &c);
         s.woken = false;
       }
-      break;
-    case Placement::BodyTrigger:
-      if (s.object->getBroadphaseHandle())
-        in_->world->removeCollisionObject(s.object.get());
-      else
-        std::erase(in_->pendingInserts, &c);
-      std::erase(s.body->state_->triggers, &c);
+      if (s.placement == Placement::BodyTrigger) std::erase(s.body->state_->triggers, &c);
       break;
     case Placement::BodyChild:
       std::erase(s.body->state_->solids, &c);
@@ -534,6 +634,7 @@ void PhysicsWorld::syncTransforms() {
   }
   in_->retiredShapes.clear();
   insertPending();
+  returnParked();
   for (Collider* c : in_->dirtyColliders) {
     pushColliderPose(*c);
     refreshOwnTurns(c->transform());

@@ -3,6 +3,7 @@
 #include "platform/engine/present/Camera.h"
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/base/Math.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -25,32 +26,6 @@ class Transform;
 struct BodyState;
 struct ColliderState;
 struct PairRecord;
-
-// How the world is tuned. The defaults keep static colliders asleep with their bounds
-// updated only when they move, and let the broadphase pair moved colliders in one pass at
-// the step, which keeps a step's cost flat in the number of static colliders.
-struct PhysicsSettings {
-  bool staticsAsleep = true;
-  bool forceUpdateAllAabbs = false;
-  bool deferredBroadphase = true;
-  // A kinematic body (and the triggers it carries) that stands still sleeps: Bullet then
-  // neither refreshes its bounds nor keeps it among the moving objects of the broadphase,
-  // nor tests it against other sleepers. It is awake for the steps in which it moved and
-  // one more (in which Bullet finds it standing and its velocity falls to what a standing
-  // body has), and a collider that moves or comes in wakes for its first step, so every
-  // pair with something that moved is tested as before.
-  bool kinematicsSleep = true;
-  // A sphere and a box of which one is a trigger meet in the exact sphere-box test (see
-  // TriggerShapePairs).
-  bool exactTriggerSpheres = true;
-  // The solver meets each body's contacts in the order the two sides entered the world,
-  // not in the order Bullet found their pairs (see OrderedContactSolver), so the motion
-  // does not depend on the broadphase's bookkeeping, and the settings above and below can
-  // change that bookkeeping without changing the play.
-  bool orderedContacts = true;
-  // Bullet as it comes: every static collider's bounds refreshed every step.
-  static PhysicsSettings bulletDefaults() { return {false, true, false, false, false, false}; }
-};
 
 // Counters for tests and benchmarks.
 struct PhysicsStats {
@@ -80,9 +55,13 @@ struct PhysicsStats {
 // the bodies stand as the step begins; a continuous body also reports what it crosses
 // during the step and stops at the first solid static collider in its way.
 //
-// Dynamic bodies never sleep; a kinematic body standing still sleeps in Bullet without its
-// events or velocities changing (see PhysicsSettings). A body's centre of mass is its
-// object's origin.
+// What the game sees depends only on what touches what, never on how Bullet keeps its
+// books: the solver takes each body's contacts in the order the two sides entered the
+// world, pairs are sided in that order too, a trigger's points are found afresh at every
+// step it is tested, and ties in queries go to the collider that entered first. So the
+// tunings of PhysicsSettings, which only change that bookkeeping, change no event and no
+// motion. Dynamic bodies never sleep; a kinematic body standing still sleeps in Bullet. A
+// body's centre of mass is its object's origin.
 //
 // The world must be destroyed before its engine.
 class PhysicsWorld : public EngineModule {
@@ -155,13 +134,24 @@ class PhysicsWorld : public EngineModule {
   void placeStandalone(Collider& c);
   void insertPending();
   void updatePendingBounds();
-  void unplace(Collider& c);
+  // `leaving`: the collider leaves the world (rather than moving to another place in it).
+  void unplace(Collider& c, bool leaving = false);
+  void park(Collider& c);
+  void returnParked();
+  // Takes a parked collider's object out of Bullet's world for good.
+  void dropParked(Collider& c);
+  static int& parkedIndexOf(Collider& c);
   void rebuildShape(Collider& c);
   void pushColliderPose(Collider& c);
   void rebuildCompound(Rigidbody& b);
   void pushBodyPose(Rigidbody& b);
   void applyBodyParameters(Rigidbody& b);
   void insertBody(Rigidbody& b);
+  bool jointed(const Rigidbody& b) const;
+  // Puts the body into Bullet's world or takes it out, as PhysicsSettings::bodilessTriggers
+  // would have it now.
+  void placeBody(Rigidbody& b);
+  void takeBodyOut(Rigidbody& b);
   void moveAttachedTriggers(Rigidbody& b);
   // Keeps a kinematic body awake for this step and the next (see PhysicsSettings), and a
   // static collider for this step; puts them back to sleep after their steps.
@@ -175,6 +165,7 @@ class PhysicsWorld : public EngineModule {
   void reportExits(Collider& c);
 
   // The step and its events (PhysicsStep.cpp).
+  void forgetTriggerPoints();
   void writeBack();
   void sweepContinuousBodies();
   void clampContinuousBody(Rigidbody& b, float fraction, const btVector3& normal);

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -39,6 +40,13 @@ inline float damping(float drag) {
   if (kept <= 0) return 1;
   return std::clamp(1.0f - std::pow(kept, 1.0f / dt), 0.0f, 1.0f);
 }
+
+// Bullet numbers each object it pairs as it creates it, and the lower number of a pair is
+// its first side, for the solver too; the layer has it number them in the order they
+// entered the world instead (their serials), so that a late or repeated entry into Bullet
+// (a body that gains its first solid, a collider coming back) changes no pair's sides.
+// This is what the broadphase's counter must hold for its next object to get `serial`.
+inline int proxyIdBefore(std::uint32_t serial) { return static_cast<int>(serial) - 1; }
 
 template <class T>
 void swapRemove(std::vector<T*>& list, int& index, auto stateOf) {

@@ -181,6 +181,44 @@ TEST_F(TriggerEvents, ACollectedCoinIsNotReportedAfterItsExit) {
   EXPECT_EQ(entries("runner:"), (std::vector<std::string>{"runner:enter:coin", "runner:exit:coin"}));
 }
 
+// A recycled obstacle put ahead through the coin it stood on moves along the contact's
+// normal, where Bullet's cached point would still look like an overlap: it leaves the coin
+// in that very step, however the broadphase pairs.
+class JumpingThrough : public ::testing::TestWithParam<bool> {};
+
+TEST_P(JumpingThrough, LeavesInTheStepItJumped) {
+  std::vector<std::string> journal;
+  Engine engine;
+  PhysicsSettings settings;
+  settings.deferredBroadphase = GetParam();
+  PhysicsWorld world(engine, settings);
+  SceneObject& coin = engine.createObject("coin");
+  coin.transform().setPosition({0, 0, 1.5f});
+  coin.addComponent<SphereCollider>(1.0f).setIsTrigger(true);
+  SceneObject& crate = engine.createObject("crate");
+  crate.addComponent<BoxCollider>(Vec3{2, 2, 2}).setIsTrigger(true);
+  auto& body = crate.addComponent<Rigidbody>();
+  body.setIsKinematic(true);
+  crate.addComponent<EventRecorder>(journal);
+  auto step = [&] {
+    const auto target = world.stats().steps + 1;
+    while (world.stats().steps < target) engine.step();
+    journal.push_back("--");
+  };
+  step();
+  step();
+  crate.transform().setPosition({0, 0, 40});
+  step();
+  step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"crate:enter:coin", "crate:stay:coin", "--", "crate:stay:coin", "--",
+                                               "crate:exit:coin", "--", "--"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairing, JumpingThrough, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("AtTheStep") : std::string("AsThingsMove");
+                         });
+
 TEST_F(TriggerEvents, AChildColliderReportsToItsObjectAndToItsBodysObject) {
   SceneObject& root = object("Player", {0, 0, 0});
   auto& body = root.addComponent<Rigidbody>();

@@ -1,26 +1,35 @@
-// The world's tunings that spare Bullet work must not change what the game sees: standing
-// kinematic bodies asleep (kinematicsSleep) and the exact sphere-box test for trigger pairs
-// (exactTriggerSpheres). Each scenario runs in a world with the tuning and in one without
-// it, and the events and the watched body's velocities must be the same.
+// The world's tunings that spare Bullet work must not change what the game sees. Each
+// scenario runs in a world with the tuning and in one without it (everything else as the
+// defaults have it), and the events and the watched bodies' velocities, to the last bit,
+// must be the same.
 #include "PhysicsFixture.h"
 
+#include <cstdio>
 #include <functional>
 
 namespace velmora::testing {
 namespace {
+
+// Switches its own object off when the runner touches it, as the runner takes a coin.
+class TakenByRunner : public Component {
+ public:
+  void onTriggerEnter(Collider& other) override {
+    if (other.sceneObject().name() == "runner") sceneObject().setActive(false);
+  }
+};
 
 // One world of its own, with the settings under test.
 struct Stage {
   std::vector<std::string> journal;
   Engine engine;
   PhysicsWorld world;
-  std::vector<std::string> velocities;  // of `watched` after every step
-  Rigidbody* watched = nullptr;
+  std::vector<std::string> velocities;  // of the watched bodies after every step
+  std::vector<Rigidbody*> watched;
 
   explicit Stage(PhysicsSettings settings) : world(engine, settings) {}
 
-  SceneObject& box(const std::string& name, Vec3 at, Vec3 size, bool trigger) {
-    SceneObject& o = engine.createObject(name);
+  SceneObject& box(const std::string& name, Vec3 at, Vec3 size, bool trigger, Transform* parent = nullptr) {
+    SceneObject& o = engine.createObject(name, parent);
     o.transform().setPosition(at);
     o.addComponent<BoxCollider>(size).setIsTrigger(trigger);
     o.addComponent<EventRecorder>(journal);
@@ -43,6 +52,14 @@ struct Stage {
     body.setUseGravity(gravity);
     return body;
   }
+  SceneObject& coin(Vec3 at, Transform* parent = nullptr) {
+    SceneObject& o = engine.createObject("coin" + std::to_string(static_cast<int>(at.z)), parent);
+    o.transform().setPosition(at);
+    o.addComponent<SphereCollider>(0.5f).setIsTrigger(true);
+    o.addComponent<EventRecorder>(journal);
+    o.addComponent<TakenByRunner>();
+    return o;
+  }
   // A leaping animal's bite: a trigger sphere carried inside the ball.
   void bite(Rigidbody& ball) {
     SceneObject& o = engine.createObject(ball.sceneObject().name() + "Bite", &ball.transform());
@@ -54,11 +71,15 @@ struct Stage {
       const auto target = world.stats().steps + 1;
       while (world.stats().steps < target) engine.step();
       journal.push_back("-- step");
-      if (watched) {
-        const Vec3 v = watched->velocity(), w = watched->angularVelocity();
-        velocities.push_back(std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "/" +
-                             std::to_string(w.x) + "," + std::to_string(w.y) + "," + std::to_string(w.z));
-      }
+      std::string line;
+      char number[32];
+      for (const Rigidbody* b : watched)
+        for (const Vec3 v : {b->velocity(), b->angularVelocity()})
+          for (int k = 0; k < 3; ++k) {
+            std::snprintf(number, sizeof number, "%a ", static_cast<double>(v[k]));
+            line += number;
+          }
+      if (!watched.empty()) velocities.push_back(line);
     }
   }
 };
@@ -70,12 +91,12 @@ struct Scenario {
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.label; }
 
-template <bool PhysicsSettings::*Tuning>
-void expectTheSameWithAndWithout(const Scenario& scenario) {
-  PhysicsSettings with, without;
-  with.*Tuning = true;
-  without.*Tuning = false;
-  Stage tuned(with), plain(without);
+template <class T>
+void expectTheSameWithAndWithout(T PhysicsSettings::*tuning, T with, T without, const Scenario& scenario) {
+  PhysicsSettings tunedSettings, plainSettings;
+  tunedSettings.*tuning = with;
+  plainSettings.*tuning = without;
+  Stage tuned(tunedSettings), plain(plainSettings);
   scenario.play(tuned);
   scenario.play(plain);
   EXPECT_EQ(tuned.journal, plain.journal);
@@ -83,6 +104,11 @@ void expectTheSameWithAndWithout(const Scenario& scenario) {
   // The scenario did report something, or the comparison shows nothing.
   EXPECT_NE(std::find_if(plain.journal.begin(), plain.journal.end(), [](const std::string& e) { return e[0] != '-'; }),
             plain.journal.end());
+}
+
+template <bool PhysicsSettings::*Tuning>
+void expectTheSameWithAndWithout(const Scenario& scenario) {
+  expectTheSameWithAndWithout(Tuning, true, false, scenario);
 }
 
 class StandingKinematics : public ::testing::TestWithParam<Scenario> {};
@@ -117,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"an obstacle that walks, stands, and walks on into a trigger",
                  [](Stage& s) {
                    Rigidbody& walker = s.obstacle("walker", {0, 0, -10});
-                   s.watched = &walker;
+                   s.watched = {&walker};
                    s.box("snow", {0, 0, 6}, {4, 4, 4}, true);
                    for (int i = 0; i < 4; ++i) {
                      walker.transform().setPosition({0, 0, -10 + 2.0f * static_cast<float>(i + 1)});
@@ -144,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Stage& s) {
                    s.obstacle("log", {0, 0, 0});
                    Rigidbody& rock = s.obstacle("rock", {0, 0, 30});
-                   s.watched = &rock;
+                   s.watched = {&rock};
                    s.steps(4);
                    rock.transform().setPosition({0.5f, 0, 0});
                    s.steps(4);
@@ -168,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.box("water", {0, 0.5f, 0}, {6, 3, 6}, true);
                    Rigidbody& animal = s.ball("animal", {0, 6, 0}, true);
                    s.bite(animal);
-                   s.watched = &animal;
+                   s.watched = {&animal};
                    s.steps(60);
                  }},
         Scenario{"a ball with its bite crosses a turned trigger box",
@@ -192,6 +218,82 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                  }}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return "scene" + std::to_string(info.index); });
+
+// A stretch of run: a runner rolling under gravity from one piece of ground onto the next,
+// taking coins on its way; coins brought back where they were and elsewhere; a recycled
+// obstacle standing in the water that is put ahead through a coin and back; a walker
+// crossing the lane; a branch of the track switched off and on again.
+void aStretchOfRun(Stage& s) {
+  s.box("groundA", {0, -1, 10}, {20, 2, 20}, false);
+  s.box("groundB", {0, -1, 30}, {20, 2, 20}, false);
+  s.box("water", {4, 0, 12}, {6, 3, 8}, true);
+  Rigidbody& obstacle = s.obstacle("crate", {4, 0.5f, 12});
+  SceneObject& walker = s.box("walker", {-6, 0.5f, 26}, {2, 2, 2}, true);
+  SceneObject& branch = s.engine.createObject("branch");
+  s.box("snow", {0, 1, 32}, {20, 4, 3}, true, &branch.transform());
+  std::vector<SceneObject*> coins;
+  for (int i = 0; i < 12; ++i) coins.push_back(&s.coin({0, 0.5f, 4.0f + 3.0f * static_cast<float>(i)}));
+  s.coin({4, 0.5f, 14});  // under the obstacle's jump
+  Rigidbody& runner = s.ball("runner", {0, 0.5f, 0}, true);
+  s.watched = {&runner, &obstacle};
+  for (int i = 0; i < 80; ++i) {
+    runner.setVelocity({0, runner.velocity().y, 25});
+    walker.transform().setPosition({-6 + 0.25f * static_cast<float>(i), 0.5f, 26});
+    if (i == 20) obstacle.transform().setPosition({4, 0.5f, 16});  // through the coin at 14
+    if (i == 24) obstacle.transform().setPosition({4, 0.5f, 12});
+    if (i == 25) branch.setActive(false);
+    if (i == 30) {
+      coins[0]->setActive(true);                               // back where it was
+      coins[1]->transform().setPosition({0, 0.5f, 30});        // moved while away
+      coins[1]->setActive(true);
+    }
+    if (i == 45) branch.setActive(true);
+    s.steps(1);
+  }
+}
+
+// A kinematic body that carries only a trigger gains a solid collider, which a ball runs
+// into, and loses it again.
+void aKinematicBodyGainsASolid(Stage& s) {
+  Rigidbody& cart = s.obstacle("cart", {0, 0, 10});
+  Rigidbody& ball = s.ball("ball", {0, 0, 0});
+  s.watched = {&cart, &ball};
+  SceneObject* plank = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    cart.transform().setPosition({0.1f * static_cast<float>(i), 0, 10});
+    if (i < 25) ball.setVelocity({0, 0, 20});
+    if (i == 5) plank = &s.box("plank", {0, 0, 8.5f}, {4, 4, 1}, false, &cart.transform());
+    if (i == 30) plank->setActive(false);
+    s.steps(1);
+  }
+}
+
+class BroadphaseBookkeeping : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(BroadphaseBookkeeping, PairingAsThingsMoveReportsAsPairingAtTheStep) {
+  expectTheSameWithAndWithout(&PhysicsSettings::deferredBroadphase, false, true, GetParam());
+}
+
+TEST_P(BroadphaseBookkeeping, LeavesReachingAheadReportAsTightOnes) {
+  expectTheSameWithAndWithout(&PhysicsSettings::broadphasePrediction, 1.0f, 0.0f, GetParam());
+}
+
+TEST_P(BroadphaseBookkeeping, BoundsRefreshedOnceReportAsEveryStep) {
+  expectTheSameWithAndWithout<&PhysicsSettings::boundsOnce>(GetParam());
+}
+
+TEST_P(BroadphaseBookkeeping, KinematicBodiesOutOfBulletReportAsInIt) {
+  expectTheSameWithAndWithout<&PhysicsSettings::bodilessTriggers>(GetParam());
+}
+
+TEST_P(BroadphaseBookkeeping, ParkedCollidersReportAsTakenOut) {
+  expectTheSameWithAndWithout<&PhysicsSettings::parkLeavers>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BroadphaseBookkeeping,
+                         ::testing::Values(Scenario{"a stretch of run", aStretchOfRun},
+                                           Scenario{"a kinematic body gains a solid", aKinematicBodyGainsASolid}),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return "scene" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace velmora::testing

@@ -1,0 +1,65 @@
+#pragma once
+
+namespace velmora {
+
+// How the world is tuned. The defaults keep static colliders asleep with their bounds
+// updated only when they move, which keeps a step's cost flat in the number of static
+// colliders.
+struct PhysicsSettings {
+  bool staticsAsleep = true;
+  bool forceUpdateAllAabbs = false;
+  // The broadphase pairs moved colliders in one pass at the step, instead of as each one
+  // moves.
+  bool deferredBroadphase = false;
+  // A moving collider's leaf in the broadphase's tree reaches ahead of it in the way it
+  // moves, by this many of its half sizes, so it is taken out and put back (and its pairs
+  // looked for) only every few steps. Pairs are then found a little early and dropped a
+  // little late, which changes no event: an event needs the shapes themselves to meet, a
+  // trigger's points are found afresh at every step it is tested, and the solver meets
+  // contacts in an order of their own (orderedContacts).
+  float broadphasePrediction = 1;
+  // A kinematic body (and the triggers it carries) that stands still sleeps: Bullet then
+  // neither refreshes its bounds nor keeps it among the moving objects of the broadphase,
+  // nor tests it against other sleepers. It is awake for the steps in which it moved and
+  // one more (in which Bullet finds it standing and its velocity falls to what a standing
+  // body has), and a collider that moves or comes in wakes for its first step, so every
+  // pair with something that moved is tested as before.
+  bool kinematicsSleep = true;
+  // A sphere and a box of which one is a trigger meet in the exact sphere-box test (see
+  // TriggerShapePairs).
+  bool exactTriggerSpheres = true;
+  // The solver meets each body's contacts in the order the two sides entered the world,
+  // not in the order Bullet found their pairs (see OrderedContactSolver), so the motion
+  // does not depend on the broadphase's bookkeeping, and the settings above and below can
+  // change that bookkeeping without changing the play.
+  bool orderedContacts = true;
+  // A collider's bounds are refreshed once when it moves, as the layer hands Bullet its new
+  // pose; Bullet's own pass at the step refreshes only the dynamic bodies it moves itself.
+  bool boundsOnce = true;
+  // A kinematic body with nothing solid (one that only carries triggers) stays out of
+  // Bullet's world: its triggers are its presence there. Bullet would hold an empty shape
+  // for it among its objects and in its broadphase, and visit it every step.
+  bool bodilessTriggers = true;
+  // A collider switched off alone or with its own object (a taken coin) stays in Bullet's
+  // broadphase, meeting nothing, until it comes back: coming back where it was then puts
+  // nothing into Bullet's tree, takes nothing out of it and takes nothing from the heap.
+  // Colliders that leave with a whole branch (a theme switched off) leave Bullet's world.
+  bool parkLeavers = true;
+
+  // Bullet as it comes: every static collider's bounds refreshed every step.
+  static PhysicsSettings bulletDefaults() {
+    PhysicsSettings s;
+    s.staticsAsleep = false;
+    s.forceUpdateAllAabbs = true;
+    s.broadphasePrediction = 0;
+    s.kinematicsSleep = false;
+    s.exactTriggerSpheres = false;
+    s.orderedContacts = false;
+    s.boundsOnce = false;
+    s.bodilessTriggers = false;
+    s.parkLeavers = false;
+    return s;
+  }
+};
+
+}  // namespace velmora
