@@ -6,8 +6,10 @@
 // board's entrance has brought them there), the pause board's to the row above it, and
 // the save-me and tutorial buttons higher still.
 #include "content/GameSceneParts.h"
+#include "content/GuiButton.h"
 #include "core/BoardAnnouncer.h"
 #include "core/ObjectNames.h"
+#include "monetisation/AdManger_Int.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiText.h"
@@ -58,6 +60,10 @@ constexpr float kTryAgainButtonsFrom = -0.3f;
 constexpr Vec3 kTryAgainHomeAt{0.28f, kTryAgainButtonsFrom, 0};
 constexpr Vec3 kTryAgainResetAt{0.45f, kTryAgainButtonsFrom, 0};
 constexpr Vec3 kTryAgainMoreAt{0.62f, kTryAgainButtonsFrom, 0};
+// Share and leaderboard wait at the ends of the row, where the entrance leaves it.
+constexpr float kTryAgainRow = 0.05f;
+constexpr Vec3 kTryAgainShareAt{0.11f, kTryAgainRow, 0};
+constexpr Vec3 kTryAgainLeaderboardAt{0.79f, kTryAgainRow, 0};
 constexpr Vec2 kBoardButtonSize{200, 200};
 constexpr Vec3 kDistanceIconAt{0.5f, 0.55f, 0};
 constexpr Vec3 kCoinsIconAt{0.5f, 0.45f, 0};
@@ -96,6 +102,27 @@ velmora::GuiTexture& hiddenHint(velmora::Engine& e, std::string_view name, Vec3 
   velmora::GuiTexture& t = guiTexture(e, name, nullptr, at, {0, 0});
   t.color.a = 0;
   return t;
+}
+
+// The board's share goes to a messaging app through the social component, which the
+// first scene keeps; its leaderboard to the facade of this scene.
+void buildTryAgainServices(velmora::Engine& e, velmora::Transform* board) {
+  velmora::SceneObject& facade = e.createObject("AdManger_Int");
+  facade.addComponent<AdManger_Int>();
+  facade.addComponent<SceneStartMessage>().method = "GP_AutoSignIn";
+
+  auto& share =
+      guiTexture(e, "TryAgainShare", board, kTryAgainShareAt, kBoardButtonSize).sceneObject().addComponent<GuiButton>();
+  share.sizeToWidth = true;
+  share.targetName = "FBMainMenu";
+  share.onClick = "ShareGameLink";
+  share.argument = std::string("whatsapp");
+  auto& leaderboard = guiTexture(e, "TryAgainLeaderboard", board, kTryAgainLeaderboardAt, kBoardButtonSize)
+                          .sceneObject()
+                          .addComponent<GuiButton>();
+  leaderboard.sizeToWidth = true;
+  leaderboard.target = &facade;
+  leaderboard.onClick = "Show_Lb";
 }
 
 }  // namespace
@@ -157,6 +184,7 @@ void buildBoards(velmora::Engine& e, LoopTrackCs& loop) {
   loop.distanceTravelled = &guiText(e, "distanceTravelled", ta, kDistanceTravelledAt);
   loop.coinsCollected = &guiText(e, "coinsCollected", ta, kCoinsCollectedAt);
   loop.bestDistance = &guiText(e, "bestDistance", ta, kBestDistanceAt);
+  buildTryAgainServices(e, ta);
   loop.TryAgainGUI = &tryAgain;
   tryAgain.addComponent<BoardAnnouncer>().boardName = "tryAgain";
   // The older screens' coin count, "CoinsEarned", takes each run's coins when the run's

@@ -49,19 +49,21 @@ constexpr Vec3 kSettingsBoardStart{0.19f, 1.1f, 0};
 constexpr Vec3 kSettingsHomeStart{0.2599998f, -0.33f, 1};
 constexpr Vec3 kSoundOnStart{0.5999999f, -0.33f, 1};
 constexpr Vec3 kStoreBoardStart{0.19f, 1.07f, 0};
-constexpr Vec3 kBuyNoAdsStart{-0.34f, 0.1200008f, 1};
 constexpr Vec3 kStoreHomeStart{0.3799996f, -0.28f, 1};
 constexpr Vec3 kMoreGamesStart{0.5299997f, -0.28f, 1};
 
-// The shop rail at the left edge, clear of every board's buttons: three coin packs
-// from the bottom up, then unlock-all.
+// The shop rail at the left edge, clear of every board's buttons: ad removal at the
+// bottom, below the selection board's back arrow, then three coin packs from the bottom
+// up, then unlock-all.
 constexpr float kRailX = 0.01f;
+constexpr Vec3 kBuyNoAdsAt{kRailX, 0.03f, 3};
 constexpr Vec3 kBuyCoinsPack1At{kRailX, 0.48f, 3};
 constexpr Vec3 kBuyCoinsPack2At{kRailX, 0.60f, 3};
 constexpr Vec3 kBuyCoinsPack3At{kRailX, 0.72f, 3};
 constexpr Vec3 kBuyHorsesAt{kRailX, 0.84f, 3};
 
-// Decoration shown until the first board change; no action of the menu's own.
+// Shown until the first board change, with no action of the menu's own: the services
+// wire them to ad removal and unlock-all.
 constexpr Vec3 kUnlockAllBullsAt{0.08f, 0.84f, 3};
 constexpr Vec3 kNoAdsAt{0.08f, 0.72f, 3};
 
@@ -112,7 +114,7 @@ void buildMenuBoards(velmora::Engine& engine, HorseSelectionTween& screen) {
 
   // Store board.
   guiTexture(engine, "StoreBoard", kStoreBoardSize, kStoreBoardStart);
-  screen.BuyNoAds = &guiTexture(engine, "BuyNoAds", kShopButtonSize, kBuyNoAdsStart);
+  screen.BuyNoAds = &guiTexture(engine, "BuyNoAds", kShopButtonSize, kBuyNoAdsAt);
   // Hidden on the first frame, before the screen finds its buttons by name.
   screen.BuyHorses = &guiTexture(engine, "BuyHorses", kShopButtonSize, kBuyHorsesAt);
   guiTexture(engine, "BuyCoinsPack1", kShopButtonSize, kBuyCoinsPack1At);

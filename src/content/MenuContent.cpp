@@ -2,6 +2,7 @@
 #include "core/SceneFlow.h"
 
 #include "content/MenuBoardsContent.h"
+#include "content/MenuServicesContent.h"
 #include "content/SceneButton.h"
 #include "core/DontDestroy.h"
 #include "core/Tags.h"
@@ -93,6 +94,7 @@ void buildMenuScene(velmora::Engine& engine) {
   screen.MenuRR = engine.resources().clip("MenuRR", 1.0f);
 
   buildMenuBoards(engine, screen);
+  buildMenuServices(engine, screen);
   buildHorses(engine, screen);
   buildVideoButtons(engine, screen, camera.transform());
 

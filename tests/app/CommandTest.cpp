@@ -219,6 +219,64 @@ TEST_F(Command, ACoinsNotificationOpenedFromOutsidePaysOnce) {
   EXPECT_EQ(balance, std::vector<Json>{500}) << "one credit, of the notification opened from outside";
 }
 
+// The ad-removal button of the menu: once the purchase went through, no interstitial and
+// no banner is asked for, by the ad controller or the plug-in, while rewarded videos still
+// load and pay; and so on the next launch.
+TEST_F(Command, AdRemovalBoughtInTheMenuStopsInterstitialsAndBannersButNotVideos) {
+  auto adsAfter = [](const std::vector<Json>& events, bool fromPurchase) {
+    std::vector<std::string> out;
+    bool bought = !fromPurchase;
+    for (const Json& e : events) {
+      if (e["ev"] == "billing" && e.value("event", "") == "purchaseSucceeded") bought = true;
+      if (!bought) continue;
+      if (e["ev"] == "ads" && e.contains("call") && e["call"] != "destroy")
+        out.push_back(e["call"].get<std::string>() + " " + e["kind"].get<std::string>());
+      if (e["ev"] == "plugin" && (e["method"] == "SHOWADMOB" || e["method"] == "LOADADMOB"))
+        out.push_back("plugin " + e["method"].get<std::string>());
+    }
+    return out;
+  };
+  auto only = [](const std::vector<std::string>& calls, std::string_view kind) {
+    return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.ends_with(kind); });
+  };
+
+  const Result first = velmora({"--seconds", "50", "--script", script("no-ads.txt"), "--prefs", "prefs.sqlite",
+                                "--trace", "first.jsonl", "--report", "json"});
+  ASSERT_EQ(first.code, 0) << first.err;
+  const std::vector<Json> one = trace(dir / "first.jsonl");
+  std::vector<std::string> bought;
+  for (const Json& e : of(one, "billing"))
+    if (e.value("event", "") == "purchaseSucceeded") bought.push_back(e["product"]);
+  ASSERT_EQ(bought, std::vector<std::string>{"com.orvane.herdrush.noads"});
+  std::vector<std::string> calls = adsAfter(one, true);
+  EXPECT_EQ(only(calls, "interstitial") + only(calls, "banner") + only(calls, "ADMOB"), 0) << Json(calls).dump();
+  EXPECT_GE(only(calls, "show rewarded"), 1) << "the save-me video still plays";
+  EXPECT_EQ(first.report()["runs"][0]["saveMes"], 1);
+
+  const Result second = velmora({"--seconds", "50", "--script", script("no-ads-later.txt"), "--prefs", "prefs.sqlite",
+                                 "--trace", "second.jsonl", "--report", "json"});
+  ASSERT_EQ(second.code, 0) << second.err;
+  calls = adsAfter(trace(dir / "second.jsonl"), false);
+  EXPECT_EQ(only(calls, "interstitial") + only(calls, "banner") + only(calls, "ADMOB"), 0) << Json(calls).dump();
+  EXPECT_GE(only(calls, "load rewarded"), 1);
+  EXPECT_GE(only(calls, "show rewarded"), 1);
+  EXPECT_EQ(second.report()["runs"][0]["saveMes"], 1);
+}
+
+// The try-again board's share button: through the social component to the messaging
+// app, on the maker's web-view plug-in.
+TEST_F(Command, TheTryAgainBoardsShareReachesTheMessagingApp) {
+  const Result r =
+      velmora({"--seconds", "26", "--script", script("share.txt"), "--prefs", "prefs.sqlite", "--trace", "t.jsonl"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<Json> shares;
+  for (const Json& e : of(trace(dir / "t.jsonl"), "plugin"))
+    if (e["class"] == "com.quessa.moregames.webViewClass") shares.push_back(e);
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_EQ(shares[0]["method"], "WhatsAppShare");
+  EXPECT_EQ(shares[0]["args"], (Json{"Ride the endless track with me!\nhttps://share.velmora.test/ride"}));
+}
+
 // ---- determinism -------------------------------------------------------------------
 
 TEST_F(Command, TheSameSeedGivesTheSameTraceAndReport) {

@@ -26,6 +26,7 @@
 #include "run/SmoothFollowCs.h"
 #include "run/TryAgainTween.h"
 #include "run/jumpingObject.h"
+#include "social/FBMainMenu.h"
 #include "social/GSConfig.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,8 @@ TEST_P(ButtonLayout, NoTwoButtonsOverlap) {
       {"pauseHome", loop().pauseHome.get()},       {"pauseReset", loop().pauseReset.get()},
       {"pauseMore", loop().pauseMore.get()},       {"saveclose", loop().saveclose.get()},
       {"savevideobtn", loop().savevideobtn.get()},
+      {"TryAgainShare", app.engine().find("TryAgainShare")->getComponent<velmora::GuiTexture>()},
+      {"TryAgainLeaderboard", app.engine().find("TryAgainLeaderboard")->getComponent<velmora::GuiTexture>()},
   };
   for (const Button& b : buttons) {
     ASSERT_NE(b.texture, nullptr) << b.name;
@@ -194,6 +197,38 @@ TEST_P(ButtonLayout, NoTwoButtonsOverlap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ButtonLayout, ::testing::Values(1920, 2400));
+
+// The try-again board's share reaches a messaging app through the social component the
+// first scene keeps; its leaderboard signs in first when the player is signed out.
+TEST_F(GameSceneTest, TheTryAgainBoardSharesAndOpensTheLeaderboard) {
+  FBMainMenu::Instance(app.engine());
+  GSConfig::LeaderBoardID = "coin-board";
+  load();
+  loop().TryAgainGUI->setActive(true);
+  app.engine().runFor(1.5);
+  auto button = [&](const char* name) -> velmora::GuiTexture& {
+    return *app.engine().findIncludingInactive(name)->getComponent<velmora::GuiTexture>();
+  };
+  auto tap = [&](const char* name) {
+    app.engine().input().script().tap(button(name).screenRect().center());
+    app.engine().step();
+  };
+  tap("TryAgainShare");
+  const auto shares = app.sandboxes().android().callsOf(FBMainMenu::kShareClass, "WhatsAppShare");
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_NE(shares[0].args[0].find('\n'), std::string::npos) << "the text, then the game's link";
+
+  tap("TryAgainLeaderboard");
+  EXPECT_TRUE(app.sandboxes().games().screensShown().empty()) << "signed out: a sign-in first";
+  app.engine().runFor(0.5);
+  EXPECT_EQ(app.sandboxes().games().screensShown(), std::vector<std::string>{"leaderboard:coin-board"});
+
+  // Not while the board is down.
+  loop().TryAgainGUI->setActive(false);
+  app.engine().input().script().tap({button("TryAgainShare").screenRect().center()});
+  app.engine().step();
+  EXPECT_EQ(app.sandboxes().android().callsOf(FBMainMenu::kShareClass, "WhatsAppShare").size(), 1u);
+}
 
 class PauseScreenLayout : public GameSceneTest, public ::testing::WithParamInterface<int> {};
 

@@ -28,7 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using shippedmenu::MenuGame;
 
-const std::vector<std::string> kRail{"BuyHorses", "BuyCoinsPack1", "BuyCoinsPack2", "BuyCoinsPack3"};
+// The buttons that stay on screen over every board: the shop rail at the left edge and the
+// services column at the right.
+const std::vector<std::string> kRail{"BuyHorses",     "BuyCoinsPack1",      "BuyCoinsPack2",
+                                     "BuyCoinsPack3", "BuyNoAds",           "RateButton",
+                                     "ShareButton",   "AchievementsButton", "LeaderboardButton"};
 
 TEST(MenuContent, TheSceneHoldsWhatTheScreenNeeds) {
   MenuGame game;
