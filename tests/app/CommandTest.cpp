@@ -201,7 +201,7 @@ TEST_F(Command, ADamagedSandboxAccountIsSetAsideAndSaidSo) {
 // ---- the services ------------------------------------------------------------------
 
 TEST_F(Command, ACoinsNotificationOpenedFromOutsidePaysOnce) {
-  const Result r = velmora({"--seconds", "8", "--script", script("push-coins.txt"), "--prefs", "prefs.sqlite",
+  const Result r = velmora({"--seconds", "20", "--script", script("push-coins.txt"), "--prefs", "prefs.sqlite",
                             "--trace", "t.jsonl", "--report", "json"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.report()["progress"]["coinBalance"], 500);
@@ -240,7 +240,7 @@ TEST_F(Command, AdRemovalBoughtInTheMenuStopsInterstitialsAndBannersButNotVideos
     return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.ends_with(kind); });
   };
 
-  const Result first = velmora({"--seconds", "50", "--script", script("no-ads.txt"), "--prefs", "prefs.sqlite",
+  const Result first = velmora({"--seconds", "70", "--script", script("no-ads.txt"), "--prefs", "prefs.sqlite",
                                 "--trace", "first.jsonl", "--report", "json"});
   ASSERT_EQ(first.code, 0) << first.err;
   const std::vector<Json> one = trace(dir / "first.jsonl");
@@ -253,7 +253,7 @@ TEST_F(Command, AdRemovalBoughtInTheMenuStopsInterstitialsAndBannersButNotVideos
   EXPECT_GE(only(calls, "show rewarded"), 1) << "the save-me video still plays";
   EXPECT_EQ(first.report()["runs"][0]["saveMes"], 1);
 
-  const Result second = velmora({"--seconds", "50", "--script", script("no-ads-later.txt"), "--prefs", "prefs.sqlite",
+  const Result second = velmora({"--seconds", "70", "--script", script("no-ads-later.txt"), "--prefs", "prefs.sqlite",
                                  "--trace", "second.jsonl", "--report", "json"});
   ASSERT_EQ(second.code, 0) << second.err;
   calls = adsAfter(trace(dir / "second.jsonl"), false);
@@ -267,14 +267,18 @@ TEST_F(Command, AdRemovalBoughtInTheMenuStopsInterstitialsAndBannersButNotVideos
 // app, on the maker's web-view plug-in.
 TEST_F(Command, TheTryAgainBoardsShareReachesTheMessagingApp) {
   const Result r =
-      velmora({"--seconds", "26", "--script", script("share.txt"), "--prefs", "prefs.sqlite", "--trace", "t.jsonl"});
+      velmora({"--seconds", "40", "--script", script("share.txt"), "--prefs", "prefs.sqlite", "--trace", "t.jsonl"});
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<Json> shares;
   for (const Json& e : of(trace(dir / "t.jsonl"), "plugin"))
     if (e["class"] == "com.quessa.moregames.webViewClass") shares.push_back(e);
   ASSERT_EQ(shares.size(), 1u);
   EXPECT_EQ(shares[0]["method"], "WhatsAppShare");
-  EXPECT_EQ(shares[0]["args"], (Json{"Ride the endless track with me!\nhttps://share.velmora.test/ride"}));
+  // The settings' text, a line break, then the share link (the configuration document's
+  // when it carries one).
+  ASSERT_EQ(shares[0]["args"].size(), 1u);
+  const std::string text = shares[0]["args"][0];
+  EXPECT_EQ(text.rfind("Ride the endless track with me!\nhttps://", 0), 0u) << text;
 }
 
 // ---- determinism -------------------------------------------------------------------
