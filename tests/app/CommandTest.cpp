@@ -217,6 +217,20 @@ TEST_F(Command, ACoinsNotificationOpenedFromOutsidePaysOnce) {
   for (const Json& e : of(events, "pref"))
     if (e["key"] == "totalcoins" && e["type"] == "int") balance.push_back(e["value"]);
   EXPECT_EQ(balance, std::vector<Json>{500}) << "one credit, of the notification opened from outside";
+
+  // What the player sees: the menu's coin label, read from the scene after each delivery.
+  auto shown = [&](const char* file) -> std::string {
+    const Json scene = Json::parse(readFile(dir / file));
+    for (const Json& object : scene["objects"])
+      if (object["name"] == "CoinsText_HS")
+        for (const Json& c : object["components"])
+          if (c["type"] == "GuiText") return c["text"];
+    return "(no coin label)";
+  };
+  EXPECT_EQ(shown("shown-before.json"), "0");
+  EXPECT_EQ(shown("shown-opened.json"), "500");
+  EXPECT_EQ(shown("shown-again.json"), "500") << "the same notification pays once";
+  EXPECT_EQ(shown("shown-front.json"), "500") << "one in front pays nothing";
 }
 
 // The ad-removal button of the menu: once the purchase went through, no interstitial and
