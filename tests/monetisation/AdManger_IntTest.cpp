@@ -143,11 +143,16 @@ TEST(AdManger_Int, WithoutAConfigurationThePagesAreSkipped) {
 
 // ---- rating, sharing, more games --------------------------------------------------------
 
-TEST(AdManger_Int, RateOpensTheGamesStorePage) {
+TEST(AdManger_Int, RateOpensTheGamesStorePageAndWithoutAPackageNothing) {
   Screen s;
   s.facade->Rate_INT();
   EXPECT_EQ(s.app.sandboxes().device().openedUrls(),
             std::vector<std::string>{"market://details?id=com.orvane.herdrush"});
+  // A scene that names no package would open the store on no game at all.
+  s.facade->PackageNameForRate.clear();
+  s.facade->Rate_INT();
+  EXPECT_EQ(s.app.sandboxes().device().openedUrls().size(), 1u);
+  EXPECT_TRUE(s.logged("no package name to rate is set"));
 }
 
 TEST(AdManger_Int, ShareAsksTheLoginButtonForAShareWhenThereIsOne) {
