@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "RunProgram.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,13 +32,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 inline const fs::path kScripts = VELMORA_TEST_SCRIPTS;
-
-inline std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Result {
   int code = -1;
@@ -65,67 +60,11 @@ class Command : public ::testing::Test {
   // would.
   Result velmora(const std::vector<std::string>& args, const fs::path& cwd = {}, long fileSizeLimit = -1) {
     const fs::path where = cwd.empty() ? dir : cwd;
-    fs::create_directories(where);
-    const fs::path out = where / "stdout.txt", err = where / "stderr.txt";
     std::vector<std::string> words{VELMORA_COMMAND};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const std::string dataHome = "XDG_DATA_HOME=" + where.string();
-    const std::string home = "HOME=" + where.string();
-    std::vector<char*> envp{const_cast<char*>(dataHome.c_str()), const_cast<char*>(home.c_str()), nullptr};
-
-    // A bounded file size holds for the standard output and error too, so then they go
-    // through pipes, which it does not bound.
-    const bool limited = fileSizeLimit >= 0;
-    int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
-    if (limited && (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0)) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int o = limited ? outPipe[1] : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = limited ? errPipe[1] : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (o < 0 || e < 0 || ::chdir(where.c_str()) != 0) ::_exit(127);
-      if (limited) {
-        // A write past the limit fails with EFBIG instead of killing the process.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-      }
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      ::execve(argv[0], argv.data(), envp.data());
-      ::_exit(127);
-    }
-    Result r;
-    if (limited) {
-      ::close(outPipe[1]);
-      ::close(errPipe[1]);
-      pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-      std::string* into[2] = {&r.out, &r.err};
-      int open = 2;
-      while (open > 0 && ::poll(fds, 2, -1) > 0) {
-        for (int i = 0; i < 2; ++i) {
-          if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-          char buf[4096];
-          const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-          if (n > 0) {
-            into[i]->append(buf, static_cast<size_t>(n));
-          } else {
-            ::close(fds[i].fd);
-            fds[i].fd = -1;
-            --open;
-          }
-        }
-      }
-    }
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    if (!limited) {
-      r.out = readFile(out);
-      r.err = readFile(err);
-    }
-    return r;
+    ProgramOutput p = runProgram(std::move(words), where, {"XDG_DATA_HOME=" + where.string(), "HOME=" + where.string()},
+                                 fileSizeLimit);
+    return {p.code, std::move(p.out), std::move(p.err)};
   }
 
   // Starts the command in the test's directory and kills it (SIGKILL) `after` the trace

@@ -5,11 +5,9 @@
 #include "platform/app/App.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
+#include "RunProgram.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -30,42 +28,12 @@ std::vector<std::string> gameScenes() {
   return app.engine().scenes().sceneNames();
 }
 
-struct Played {
-  int code = -1;
-  std::string out, err;
-};
+using Played = velmora::test::ProgramOutput;
 
 Played velmora(const velmora::test::TempDir& dir, std::vector<std::string> args) {
   args.insert(args.begin(), VELMORA_COMMAND);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const fs::path out = dir / "out.txt", err = dir / "err.txt";
-  const std::string home = "HOME=" + dir.path().string();
-  const std::string data = "XDG_DATA_HOME=" + dir.path().string();
-  std::vector<char*> env{const_cast<char*>(home.c_str()), const_cast<char*>(data.c_str()), nullptr};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (o < 0 || e < 0 || ::chdir(dir.path().c_str()) != 0) ::_exit(127);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    ::execve(argv[0], argv.data(), env.data());
-    ::_exit(127);
-  }
-  Played r;
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-  auto read = [](const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  r.out = read(out);
-  r.err = read(err);
-  return r;
+  return velmora::test::runProgram(std::move(args), dir.path(),
+                                   {"HOME=" + dir.path().string(), "XDG_DATA_HOME=" + dir.path().string()});
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -5,11 +5,10 @@
 
 #include "support/TempDir.h"
 
+#include "RunProgram.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -27,15 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Result = velmora::test::ProgramOutput;
+using velmora::test::readFile;
 
 class WindowCommandTest : public ::testing::Test {
  protected:
@@ -44,34 +36,12 @@ class WindowCommandTest : public ::testing::Test {
   Result velmora(std::vector<std::string> args, bool display = false) {
     std::vector<std::string> words{VELMORA_COMMAND, "--fresh", "--prefs", (dir / "prefs.sqlite").string()};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
     std::vector<std::string> env{"HOME=" + dir.path().string(), "XDG_DATA_HOME=" + dir.path().string()};
     for (const char* name : {"DISPLAY", "XAUTHORITY"})
       if (const char* v = std::getenv(name); v && display) env.push_back(std::string(name) + "=" + v);
     // A sanitizer build's window is held to the game's own leaks, not the desktop's.
     if (display) env.push_back(std::string("LSAN_OPTIONS=suppressions=") + VELMORA_DESKTOP_LEAKS);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (o < 0 || e < 0 || ::chdir(dir.path().c_str()) != 0) ::_exit(127);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      ::execve(argv[0], argv.data(), envp.data());
-      ::_exit(127);
-    }
-    Result r;
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    r.out = readFile(out);
-    r.err = readFile(err);
-    return r;
+    return velmora::test::runProgram(std::move(words), dir.path(), std::move(env));
   }
   static std::optional<velmora::Texture> png(const fs::path& file) {
     const std::string bytes = readFile(file);

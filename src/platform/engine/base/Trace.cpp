@@ -22,8 +22,8 @@ bool Trace::openFile(const std::filesystem::path& path, std::string* error) {
     if (error) *error = "cannot write the trace file " + path.string() + ": " + std::strerror(err);
     return false;
   }
-  // A frame's lines go out in one write at its end.
-  std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+  // The frame's lines are gathered in `frameLines_` and handed over whole at its end.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   file_ = f;
   path_ = path;
   error_.clear();
@@ -36,21 +36,28 @@ void Trace::writeFailed(int err) {
              "); the trace is cut there";
 }
 
+void Trace::writeOut() {
+  if (frameLines_.empty()) return;
+  if (!failed() && std::fwrite(frameLines_.data(), 1, frameLines_.size(), file_) != frameLines_.size())
+    writeFailed(errno);
+  frameLines_.clear();
+}
+
 bool Trace::close(std::string* error) {
   if (file_) {
-    if (std::fflush(file_) != 0) writeFailed(errno);
+    writeOut();
     if (std::fclose(file_) != 0) writeFailed(errno);
     file_ = nullptr;
-    unflushed_ = false;
   }
   if (failed() && error) *error = error_;
   return !failed();
 }
 
 void Trace::endFrame() {
-  if (!unflushed_ || !flushEveryFrame_) return;
-  unflushed_ = false;
-  if (std::fflush(file_) != 0) writeFailed(errno);
+  // Off, the lines wait until a good share of a buffer has gathered, still only at the end
+  // of a frame.
+  if (!file_ || (!flushEveryFrame_ && frameLines_.size() < kUnflushedLimit)) return;
+  writeOut();
 }
 
 void Trace::emit(std::string_view kind, Json fields) {
@@ -62,12 +69,8 @@ void Trace::emit(std::string_view kind, Json fields) {
   if (fields.is_object())
     for (auto& [k, v] : fields.items()) e[k] = std::move(v);
   if (file_ && !failed()) {
-    std::string line = e.dump(-1, ' ', false, Json::error_handler_t::replace);
-    line += '\n';
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size())
-      writeFailed(errno);
-    else
-      unflushed_ = true;
+    frameLines_ += e.dump(-1, ' ', false, Json::error_handler_t::replace);
+    frameLines_ += '\n';
   }
   if (watcher_) watcher_(e);
   if (keepInMemory_) memory_.push_back(std::move(e));

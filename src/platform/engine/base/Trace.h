@@ -19,8 +19,10 @@ using Json = nlohmann::ordered_json;
 // ...fields}. Off unless a file or the in-memory record is asked for, so a frame pays a
 // single branch for it. Tests keep the events in memory and look at them.
 //
-// A file gets each frame's lines by the end of that frame (the engine calls endFrame()),
-// so a game killed mid-play loses at most the frame in progress. A file that stops
+// A file gets each frame's lines in one write at the end of that frame (the engine calls
+// endFrame()) and none before, however long they are: a game killed mid-play loses at most
+// the frame in progress, and what the file holds of a frame happened, store writes
+// included (a grant's writes reach the store together, within their frame). A file that stops
 // taking lines (a full disk) is noted with its cause, and nothing more is written to it.
 class Trace {
  public:
@@ -61,10 +63,12 @@ class Trace {
   std::function<double()> gameTime_;
   std::function<std::uint64_t()> frame_;
   void writeFailed(int err);
+  void writeOut();
+  static constexpr size_t kUnflushedLimit = 1 << 16;
 
   bool keepInMemory_ = false;
   bool flushEveryFrame_ = true;
-  bool unflushed_ = false;
+  std::string frameLines_;
   std::FILE* file_ = nullptr;
   std::filesystem::path path_;
   std::string error_;

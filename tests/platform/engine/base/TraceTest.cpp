@@ -39,6 +39,24 @@ TEST(Trace, EachFramesLinesAreInTheFileWhenTheFrameEnds) {
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 2);
 }
 
+// However much a frame traces (a store array of every purchase ever granted is one long
+// line), none of it reaches the file before the frame ends: a game killed in the middle of
+// a frame must not leave lines of store writes that frame had not yet made.
+TEST(Trace, NothingOfAFrameReachesTheFileBeforeItEndsHoweverLong) {
+  const test::TempDir dir;
+  Engine engine;
+  ASSERT_TRUE(engine.trace().openFile(dir / "t.jsonl"));
+  const std::string longValue(300 * 1024, 'x');
+  engine.trace().emit("pref", Json{{"key", "first"}});
+  engine.trace().emit("pref", Json{{"key", "long"}, {"value", longValue}});
+  engine.trace().emit("pref", Json{{"key", "last"}});
+  EXPECT_EQ(readFile(dir / "t.jsonl"), "");
+  engine.step();
+  const std::string all = readFile(dir / "t.jsonl");
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 3);
+  EXPECT_NE(all.find(R"("key":"last")"), std::string::npos);
+}
+
 TEST(Trace, AFileThatRefusesLinesIsAFailureWithItsCause) {
   Trace trace;
   std::string error;
