@@ -19,7 +19,19 @@ void cointRotation::start() {
   startRoutine(wait("start"));
   rotVal = engine().random().range(1.2f, 1.6f);
   oldPos = transform().localPosition();
+  // The turn is about the coin's own origin, where its sphere sits, so the physics world
+  // never has to hear about it.
+  // The first turn is the start frame's, as the first update's would be.
+  transform().spin(velmora::Vec3{1, 0, 0}, rotVal, true);
 }
+
+// Switched on again, the coin turns on from the next frame; before its start it has no
+// speed yet.
+void cointRotation::onEnable() {
+  if (started()) transform().spin(velmora::Vec3{1, 0, 0}, rotVal);
+}
+
+void cointRotation::onDisable() { transform().stopSpin(); }
 
 velmora::Routine cointRotation::wait(std::string str) {
   co_await velmora::WaitSeconds{2};
@@ -28,9 +40,6 @@ velmora::Routine cointRotation::wait(std::string str) {
 }
 
 void cointRotation::update() {
-  // The turn is about the coin's own origin, where its sphere sits, so the physics world
-  // never has to hear about it.
-  transform().rotate(velmora::Vec3{1, 0, 0}, rotVal, velmora::Space::Self);
   if (!PlyerMStright::magnetEnabled || !player) return;
 
   const velmora::Vec3 rider = player->position();

@@ -12,7 +12,9 @@ class Collider;
 class Transform;
 }  // namespace velmora
 
-// A coin: spins, flies to the rider while a magnet is on, and goes back to its place in
+// A coin: spins (its transform keeps the spin, see Transform::spin, so the turn costs
+// nothing a frame; it stands still while the coin is switched off), flies to the rider
+// while a magnet is on, and goes back to its place in
 // the set when the runner takes it, so the set can show it again on its next placement.
 class cointRotation : public velmora::GameComponent {
  public:
@@ -22,6 +24,8 @@ class cointRotation : public velmora::GameComponent {
   velmora::Vec3 oldPos{0, 0, 0};            // local position in the set at start
 
   void start() override;
+  void onEnable() override;
+  void onDisable() override;
   void update() override;
   void onTriggerEnter(velmora::Collider& other) override;
 

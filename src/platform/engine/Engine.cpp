@@ -223,6 +223,7 @@ void Engine::step() {
   input_.sample(time_);
   deliverTap();
   startPending();
+  turnSpinners();
   runHook(hookLists_[kUpdateList], [](Component& c) { c.update(); });
   for (EngineModule* m : modules_) m->poll();
   scheduler_.runDueCalls();
@@ -235,6 +236,12 @@ void Engine::step() {
   scheduler_.sweep();
   compactRunList();
   trace_.endFrame();
+}
+
+void Engine::spinEachFrame(Transform& t) { spinners_.emplace_back(t); }
+
+void Engine::turnSpinners() {
+  std::erase_if(spinners_, [](const Ref<Transform>& t) { return !t || !t->turnForFrame(); });
 }
 
 template <class Call>

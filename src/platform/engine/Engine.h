@@ -152,6 +152,9 @@ class Engine {
   void componentAttached(Component& c);
   void objectActivationChanged(SceneObject& o, bool active);
   void componentEnabledChanged(Component& c);
+  // A spinning transform that the engine turns at the start of each frame's updates (see
+  // Transform::spin).
+  void spinEachFrame(Transform& t);
 
  private:
   void awakeAndEnable(Component& c);
@@ -169,6 +172,7 @@ class Engine {
   void flushDestroyed();
   void compactRunList();
   void collectForDestroy(SceneObject& o);
+  void turnSpinners();
 
   EngineConfig config_;
   EngineOwner* owner_ = nullptr;
@@ -185,6 +189,7 @@ class Engine {
   std::unique_ptr<Gui> gui_;
   AudioSystem audio_;
   RenderSettings render_;
+  std::vector<Ref<Transform>> spinners_;
 
   // Started components in execution order, one list per frame hook. A component leaves a
   // list once its class proves not to override that hook (see Component), and every list

@@ -76,6 +76,8 @@ class alignas(64) Component : public Trackable {
   virtual const MethodTable* methodTable() const { return nullptr; }
   // Lower runs earlier in each pass; equal orders keep creation order.
   virtual int executionOrder() const { return 0; }
+  // start() has run.
+  bool started() const { return started_; }
   // Position in the creation order of all components of the engine.
   std::uint64_t creationOrder() const { return sequence_; }
   // The frame hooks found empty so far (FrameHook bits); the engine no longer calls them.

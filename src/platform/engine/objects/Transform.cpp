@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace velmora {
 
 Transform::~Transform() {
@@ -23,6 +25,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
+  Transform* const oldParent = parent_;
   if (parent_) {
     std::erase(parent_->children_, this);
     if (observedInSubtree_ > 0) parent_->addObservedCount(-observedInSubtree_);
@@ -32,6 +35,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     parent_->children_.push_back(this);
     if (observedInSubtree_ > 0) parent_->addObservedCount(observedInSubtree_);
   }
+  if (oldParent && oldParent->spin_ != SpinMode::None) oldParent->reviewSpin();
+  if (parent_ && parent_->spin_ != SpinMode::None) parent_->reviewSpin();
   if (worldPositionStays) {
     if (parent_) {
       localPosition_ = parent_->inverseTransformPoint(worldPos);
@@ -44,6 +49,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
       localRotation_ = worldRot;
       localScale_ = worldScale;
     }
+    // The rotation kept is this frame's: the spin goes on from it.
+    if (spin_ != SpinMode::None) rebaseSpin();
   }
   markDirty();
   sceneObject().parentChanged();
@@ -90,7 +97,11 @@ void Transform::setLocalPosition(Vec3 p) {
 }
 
 void Transform::setLocalRotation(Quat q) {
-  if (q == localRotation_) return;
+  // A spinning transform takes the rotation set as this frame's and turns on from it.
+  if (spin_ != SpinMode::None)
+    rebaseSpin();
+  else if (q == localRotation_)
+    return;
   localRotation_ = q;
   markTurned();
   changed(kChangedRotation);
@@ -135,7 +146,7 @@ void Transform::setPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
+  if (!parent_) return localRotation();
   updateWorld();
   return worldRotation_;
 }
@@ -156,16 +167,23 @@ const Mat4& Transform::localToWorld() const {
 }
 
 void Transform::updateWorld() const {
+  // A transform spinning on read has no children, so its turn dirties nothing below it.
+  if (spin_ == SpinMode::OnRead) {
+    const std::uint64_t frame = frameNow();
+    if (spunFrame_ != frame) dirty_ = true;
+    spunFrame_ = frame;
+  }
   if (!dirty_) return;
-  Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_);
+  const Quat localRotation = this->localRotation();
+  Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation);
   local = glm::scale(local, localScale_);
   if (parent_) {
     world_ = parent_->localToWorld() * local;
-    worldRotation_ = parent_->rotation() * localRotation_;
+    worldRotation_ = parent_->rotation() * localRotation;
     worldScale_ = parent_->lossyScale() * localScale_;
   } else {
     world_ = local;
-    worldRotation_ = localRotation_;
+    worldRotation_ = localRotation;
     worldScale_ = localScale_;
   }
   worldPosition_ = Vec3(world_[3]);
@@ -197,7 +215,7 @@ void Transform::translate(Vec3 delta, Space space) {
 
 void Transform::rotate(Vec3 eulerDegrees, Space space) {
   const Quat q = math::fromEuler(eulerDegrees);
-  if (space == Space::Self) setLocalRotation(localRotation_ * q);
+  if (space == Space::Self) setLocalRotation(localRotation() * q);
   else setRotation(q * rotation());
 }
 
@@ -211,6 +229,10 @@ void Transform::rotate(Vec3 axis, float degrees, Space space) {
   }
   if (space != Space::Self) {
     setRotation(lastTurn_ * rotation());
+    return;
+  }
+  if (spin_ != SpinMode::None) {
+    setLocalRotation(localRotation() * lastTurn_);
     return;
   }
   // setLocalRotation, worked out here: hundreds of coins come this way every frame, and
@@ -243,8 +265,96 @@ void Transform::setObserved(bool observed) {
   addObservedCount(observed ? 1 : -1);
 }
 
+void Transform::setOwnTurnsObserved(bool observed) {
+  ownTurnsObserved_ = observed;
+  if (spin_ != SpinMode::None) reviewSpin();
+}
+
 void Transform::addObservedCount(int delta) {
-  for (Transform* t = this; t; t = t->parent_) t->observedInSubtree_ += delta;
+  for (Transform* t = this; t; t = t->parent_) {
+    t->observedInSubtree_ += delta;
+    if (t->spin_ != SpinMode::None) t->reviewSpin();
+  }
+}
+
+// ---- spin -------------------------------------------------------------------------------
+
+std::uint64_t Transform::frameNow() const { return owner_->engine().time().frameCount(); }
+
+Quat Transform::spunLocalRotation() const {
+  const std::uint64_t frame = frameNow();
+  if (spunLocalFrame_ != frame) {
+    // Worked out from the whole angle, in double and within a turn, so a spin of hours is
+    // as exact as one of a frame.
+    const double degrees = std::fmod(static_cast<double>(spinDegrees_) * static_cast<double>(frame - spinFrom_), 360.0);
+    spunLocal_ = localRotation_ * glm::angleAxis(static_cast<float>(degrees) * math::kDegToRad, spinAxis_);
+    spunLocalFrame_ = frame;
+  }
+  return spunLocal_;
+}
+
+void Transform::settleSpin() {
+  if (frameNow() == spinFrom_) return;
+  localRotation_ = spunLocalRotation();
+  rebaseSpin();
+}
+
+void Transform::rebaseSpin() {
+  spinFrom_ = frameNow();
+  spunLocalFrame_ = std::numeric_limits<std::uint64_t>::max();
+}
+
+void Transform::spin(Vec3 axis, float degreesPerFrame, bool thisFrameToo) {
+  if (spin_ == SpinMode::OnRead) settleSpin();
+  spinAxis_ = glm::normalize(axis);
+  spinDegrees_ = degreesPerFrame;
+  rebaseSpin();
+  if (thisFrameToo) --spinFrom_;
+  if (spin_ == SpinMode::None) spin_ = SpinMode::OnRead;
+  reviewSpin();
+  // Nothing of the transform itself is stale yet, but its world values are now this
+  // frame's turn behind.
+  markTurned();
+  if (spin_ == SpinMode::EachFrame) {
+    settleSpin();
+    changed(kChangedRotation);
+  }
+}
+
+void Transform::stopSpin() {
+  if (spin_ == SpinMode::None) return;
+  settleSpin();
+  spin_ = SpinMode::None;
+  markTurned();
+}
+
+bool Transform::turnsMustBeTold() const {
+  return !children_.empty() ||
+         (observedInSubtree_ != 0 && !(observed_ && !ownTurnsObserved_ && observedInSubtree_ == 1));
+}
+
+void Transform::reviewSpin() {
+  const SpinMode want = turnsMustBeTold() ? SpinMode::EachFrame : SpinMode::OnRead;
+  if (want == spin_) return;
+  settleSpin();
+  spin_ = want;
+  if (want == SpinMode::EachFrame && !inTurnList_) {
+    inTurnList_ = true;
+    owner_->engine().spinEachFrame(*this);
+  }
+}
+
+bool Transform::turnForFrame() {
+  if (spin_ != SpinMode::EachFrame) {
+    inTurnList_ = false;
+    return false;
+  }
+  const std::uint64_t frame = frameNow();
+  if (frame == spinFrom_) return true;
+  settleSpin();
+  markTurned();
+  changed(kChangedRotation);
+  return true;
 }
 
 void Transform::changed(unsigned what) {

@@ -3,6 +3,7 @@
 #include "platform/engine/base/Math.h"
 #include "platform/engine/base/Ref.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -55,9 +56,9 @@ class alignas(64) Transform : public Trackable {
   // Local values.
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p);
-  Quat localRotation() const { return localRotation_; }
+  Quat localRotation() const { return spin_ == SpinMode::OnRead ? spunLocalRotation() : localRotation_; }
   void setLocalRotation(Quat q);
-  Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
+  Vec3 localEulerAngles() const { return math::toEuler(localRotation()); }
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(math::fromEuler(degrees)); }
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s);
@@ -82,6 +83,22 @@ class alignas(64) Transform : public Trackable {
   void rotate(Vec3 axis, float degrees, Space space = Space::Self);
   void rotateAround(Vec3 point, Vec3 axis, float degrees);
   void lookAt(Vec3 worldTarget, Vec3 worldUp = {0, 1, 0});
+
+  // A steady turn about the transform's own `axis` by `degreesPerFrame` every frame of the
+  // engine's clock from the next frame on (or from this one, `thisFrameToo`: a spin begun
+  // where an update would have made the first turn), without being called again: a
+  // spinning coin or key. It costs nothing per frame: the rotation is worked out
+  // from the frame count when it is read (by a picture, a dump, a test). A spinning
+  // transform with children, or one whose observer must hear of its turns, is turned by
+  // the engine at the start of each frame's updates instead, as rotate() would turn it.
+  // Setting the rotation keeps the spin going from the rotation set.
+  void spin(Vec3 axis, float degreesPerFrame, bool thisFrameToo = false);
+  // Stands at the turn reached.
+  void stopSpin();
+  bool spinning() const { return spin_ != SpinMode::None; }
+  // The engine's turn of a transform it spins each frame; false once the transform no
+  // longer needs it.
+  bool turnForFrame();
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
   Vec3 transformDirection(Vec3 local) const;
@@ -99,7 +116,7 @@ class alignas(64) Transform : public Trackable {
   void setObserved(bool observed);
   bool observed() const { return observed_; }
   bool subtreeObserved() const { return observedInSubtree_ > 0; }
-  void setOwnTurnsObserved(bool observed) { ownTurnsObserved_ = observed; }
+  void setOwnTurnsObserved(bool observed);
   bool ownTurnsObserved() const { return ownTurnsObserved_; }
   TransformSlot* slot() const { return slot_.get(); }
   void setSlot(std::unique_ptr<TransformSlot> slot) { slot_ = std::move(slot); }
@@ -112,6 +129,18 @@ class alignas(64) Transform : public Trackable {
   void updateWorld() const;
   void changed(unsigned what);
   void addObservedCount(int delta);
+  std::uint64_t frameNow() const;
+  Quat spunLocalRotation() const;
+  // Takes the turns up to this frame into the local rotation.
+  void settleSpin();
+  // The local rotation as it stands is this frame's: later frames turn on from it.
+  void rebaseSpin();
+  // Moves a spin between turning on read and turning each frame, as its children and its
+  // observer now ask.
+  void reviewSpin();
+  bool turnsMustBeTold() const;
+
+  enum class SpinMode : std::uint8_t { None, OnRead, EachFrame };
 
   // Everything a spin reads and writes fills the first cache line (with the transform
   // starting on one, see alignas above), so a spinning coin costs one line of memory.
@@ -119,6 +148,8 @@ class alignas(64) Transform : public Trackable {
   bool observed_ = false;
   bool ownTurnsObserved_ = true;
   mutable bool dirty_ = false;  // world matrix, rotation and scale stale
+  SpinMode spin_ = SpinMode::None;
+  bool inTurnList_ = false;  // in the engine's list of transforms it spins each frame
   Quat localRotation_{1, 0, 0, 0};
   // The last turn of rotate(axis, degrees): NaN matches no turn.
   Quat lastTurn_{1, 0, 0, 0};
@@ -141,6 +172,16 @@ class alignas(64) Transform : public Trackable {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
   std::unique_ptr<TransformSlot> slot_;
+
+  // The spin: `localRotation_` is the rotation as of frame `spinFrom_`, and every frame
+  // after it adds one turn. The world values of a transform spinning on read are those of
+  // frame `spunFrame_`, its local rotation that of `spunLocalFrame_`.
+  Vec3 spinAxis_{0, 1, 0};
+  float spinDegrees_ = 0;
+  std::uint64_t spinFrom_ = 0;
+  mutable std::uint64_t spunFrame_ = 0;
+  mutable std::uint64_t spunLocalFrame_ = std::numeric_limits<std::uint64_t>::max();
+  mutable Quat spunLocal_{1, 0, 0, 0};
 };
 
 }  // namespace velmora

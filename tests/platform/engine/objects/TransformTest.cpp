@@ -2,6 +2,9 @@
 #include "platform/engine/EngineModule.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
 
 namespace velmora {
 namespace {
@@ -106,6 +109,98 @@ TEST(Transform, PositionAfterATurnIsTheMatrixOneToTheBit) {
     EXPECT_TRUE(same(quickChild, Vec3(shine.localToWorld()[3]))) << "frame " << frame;
     expectNear(quickChild, Vec3(coin.localToWorld() * Vec4(shine.localPosition(), 1)), 1e-3f);
   }
+}
+
+// The same turn, whichever way round the quaternion came out.
+void expectSameTurn(Quat actual, Quat expected) { EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, 1e-5f); }
+
+Quat aboutX(float degrees) { return glm::angleAxis(degrees * math::kDegToRad, Vec3{1, 0, 0}); }
+
+// A spin is worked out from the frame count when it is read: the rotation, the world
+// rotation and the matrix all hold the turns of the frames gone by, a setting of the
+// rotation goes on spinning from what was set, and a stop stands where the spin was.
+TEST(TransformSpin, HoldsTheTurnsOfTheFramesGoneByWhenRead) {
+  Engine e;
+  Transform& set = e.createObject("set").transform();
+  Transform& coin = e.createObject("coin", &set).transform();
+  set.setEulerAngles({0, 90, 0});
+  coin.setLocalPosition({1, 2, 3});
+  const Quat tilted = math::fromEuler({0, 0, 30});
+  coin.setLocalRotation(tilted);
+  coin.spin({2, 0, 0}, 1.5f);  // the axis need not be of unit length
+  e.runFrames(10);
+  expectSameTurn(coin.localRotation(), tilted * aboutX(15));
+  expectSameTurn(coin.rotation(), set.rotation() * tilted * aboutX(15));
+  const Vec3 point{0, 0, 1};
+  expectNear(coin.transformPoint(point), set.transformPoint(coin.localPosition() + tilted * aboutX(15) * point));
+  expectNear(coin.position(), set.transformPoint({1, 2, 3}));
+  // Read again in a later frame, the cached world values are not kept.
+  e.runFrames(20);
+  expectSameTurn(coin.rotation(), set.rotation() * tilted * aboutX(45));
+  coin.setLocalRotation(Quat{1, 0, 0, 0});
+  expectSameTurn(coin.localRotation(), Quat{1, 0, 0, 0});
+  e.runFrames(2);
+  expectSameTurn(coin.localRotation(), aboutX(3));
+  coin.stopSpin();
+  e.runFrames(5);
+  EXPECT_FALSE(coin.spinning());
+  expectSameTurn(coin.localRotation(), aboutX(3));
+}
+
+// A spin begun where an update would make its first turn counts this frame, one begun
+// after it counts from the next; an hour of frames stays exact.
+TEST(TransformSpin, CountsFramesFromItsStartAndStaysExactOverAnHour) {
+  Engine e;
+  Transform& now = e.createObject("now").transform();
+  Transform& next = e.createObject("next").transform();
+  now.spin({1, 0, 0}, 2, true);
+  next.spin({1, 0, 0}, 2);
+  e.runFrames(3);
+  expectSameTurn(now.localRotation(), aboutX(8));
+  expectSameTurn(next.localRotation(), aboutX(6));
+  e.runFrames(60 * 3600);
+  // 216003 frames of 1.25 degrees: 750 turns and 3.75 degrees.
+  Transform& slow = e.createObject("slow").transform();
+  slow.spin({1, 0, 0}, 1.25f);
+  e.runFrames(216003);
+  expectSameTurn(slow.localRotation(), aboutX(3.75f));
+}
+
+// A spinning transform with children, or whose turns its observer must hear of, is turned
+// each frame by the engine: the children follow and every turn is told; once that is no
+// longer so, the spin goes back to being worked out when read, where it stood.
+TEST(TransformSpin, ChildrenAndObserversGetEveryTurn) {
+  struct Watcher : EngineModule {
+    int turns = 0;
+    bool observesTransforms() const override { return true; }
+    void transformChanged(Transform&, unsigned what) override { turns += (what & kChangedRotation) ? 1 : 0; }
+  } w;
+  Engine e;
+  e.addModule(&w);
+  Transform& wheel = e.createObject("wheel").transform();
+  wheel.spin({1, 0, 0}, 90);
+  e.runFrames(1);
+  Transform& rim = e.createObject("rim").transform();
+  rim.setParent(&wheel, false);
+  rim.setLocalPosition({0, 1, 0});
+  expectNear(rim.position(), {0, 0, 1});
+  e.runFrames(1);
+  expectNear(rim.position(), {0, -1, 0});
+  e.runFrames(1);
+  expectNear(rim.position(), {0, 0, -1});
+  rim.setParent(nullptr);
+  e.runFrames(1);
+  expectSameTurn(wheel.localRotation(), aboutX(360));
+  // Observed, with its own turns mattering: each frame's turn is told.
+  wheel.setObserved(true);
+  e.runFrames(3);
+  EXPECT_EQ(w.turns, 3);
+  // Observed by one that says a turn moves nothing of its own (a sphere): not told.
+  wheel.setOwnTurnsObserved(false);
+  e.runFrames(3);
+  EXPECT_EQ(w.turns, 3);
+  expectSameTurn(wheel.localRotation(), aboutX(90 * 10));
+  e.removeModule(&w);
 }
 
 }  // namespace
