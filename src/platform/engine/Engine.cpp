@@ -249,21 +249,14 @@ void Engine::runHook(HookList& list, Call call) {
   // Components added during the pass wait for the next frame's startPending, and removal
   // waits for the end of the frame, so the list holds still while it is walked.
   //
-  // The components of a pass lie all over the heap, each with its transform elsewhere,
-  // and a pass of hundreds of spinning coins waits on memory more than it computes: the
-  // component a few places ahead and the transform of the one just behind it are asked
-  // for early, so they have arrived when their turn comes.
+  // The components of a pass lie all over the heap, and a pass of hundreds of coins
+  // waits on memory more than it computes: the component a few places ahead is asked for
+  // early, so it has arrived when its turn comes.
   constexpr size_t kComponentsAhead = 8;
-  constexpr size_t kTransformsAhead = 4;
   Component* const* const items = list.components.data();
   const size_t n = list.components.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + kComponentsAhead < n) __builtin_prefetch(items[i + kComponentsAhead]);
-    if (i + kTransformsAhead < n) {
-      const Transform& ahead = items[i + kTransformsAhead]->owner_->transform_;
-      __builtin_prefetch(&ahead);
-      ahead.prefetchPosition();
-    }
     Component* c = items[i];
     if (!c->shouldRun()) continue;
     call(*c);
