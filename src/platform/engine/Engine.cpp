@@ -400,6 +400,18 @@ void Engine::applySceneLoad() {
   loadNow(name);
 }
 
+// Room in the frame's lists for every component the scene holds, switched on or not, so
+// that a theme switched on for the first time minutes into a run takes nothing from the
+// heap for them.
+void Engine::reserveForScene() {
+  size_t components = 0;
+  for (const auto& o : objects_) components += o->components_.size();
+  for (HookList& list : hookLists_) list.components.reserve(components);
+  pendingStart_.reserve(components);
+  pendingInsert_.reserve(components);
+  scratch_.reserve(components);
+}
+
 void Engine::loadNow(const std::string& name) {
   for (EngineModule* m : modules_) m->beforeSceneLoad();
   for (const auto& o : objects_)
@@ -413,6 +425,7 @@ void Engine::loadNow(const std::string& name) {
     scenes_.builders_.find(name)->second(*this);
   }
   scenes_.loadsCompleted_ += 1;
+  reserveForScene();
   for (EngineModule* m : modules_) m->afterSceneLoad();
   // Index loops: a callback may create objects.
   for (size_t i = 0; i < objects_.size(); ++i) {

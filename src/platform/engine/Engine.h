@@ -173,6 +173,7 @@ class Engine {
   void compactRunList();
   void collectForDestroy(SceneObject& o);
   void turnSpinners();
+  void reserveForScene();
 
   EngineConfig config_;
   EngineOwner* owner_ = nullptr;

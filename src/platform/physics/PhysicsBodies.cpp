@@ -20,7 +20,19 @@ using namespace physics_internal;
 // ---- bodies ----------------------------------------------------------------------------
 
 void PhysicsWorld::addBody(Rigidbody& b) {
-  b.state_ = std::make_unique<BodyState>();
+  if (b.spare_) {
+    // Back from its last stay: everything as new, but the lists keep their room.
+    BodyState& spare = *b.spare_;
+    std::vector<Collider*> solids = std::move(spare.solids), triggers = std::move(spare.triggers);
+    solids.clear();
+    triggers.clear();
+    spare = BodyState{};
+    spare.solids = std::move(solids);
+    spare.triggers = std::move(triggers);
+    b.state_ = std::move(b.spare_);
+  } else {
+    b.state_ = std::make_unique<BodyState>();
+  }
   BodyState& s = *b.state_;
   s.serial = in_->nextSerial++;
   s.registryIndex = static_cast<int>(in_->bodies.size());
@@ -166,10 +178,14 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
   BodyState& s = *b.state_;
   breakJoints(b);
   // Its colliders stay in the world, static or with a body further up, from the next sync.
-  for (Collider* c : std::vector<Collider*>(s.triggers)) {
+  // unplace takes each off the body's list: a copy is walked, kept for the next time.
+  std::vector<Collider*>& leaving = in_->leavingTriggers;
+  leaving.assign(s.triggers.begin(), s.triggers.end());
+  for (Collider* c : leaving) {
     unplace(*c);
     markCollider(*c, kDirtyAttach | kDirtyPose);
   }
+  leaving.clear();
   for (Collider* c : s.solids) {
     c->state_->placement = Placement::None;
     c->state_->body = nullptr;
@@ -189,7 +205,9 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     b.velocity_ = bt::vec(s.body->getLinearVelocity());
     b.angularVelocity_ = bt::vec(s.body->getAngularVelocity());
   }
-  b.state_.reset();
+  s.body.reset();
+  s.compound.reset();
+  b.spare_ = std::move(b.state_);
   observe(b, false);
 }
 

@@ -120,6 +120,7 @@ struct PhysicsWorld::Internal {
   std::vector<Collider*> pendingInserts;
   std::vector<btCollisionObject*> pendingBounds;
   std::vector<Collider*> pendingReturns;  // parked colliders coming back
+  std::vector<Collider*> leavingTriggers;  // of a body leaving the world
   std::vector<Collider*> parked;
   btNodeStack treeStack;
   bool jointsPending = false;

@@ -121,8 +121,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
   in_->pendingInserts.reserve(1024);
   in_->pendingBounds.reserve(1024);
   in_->pendingReturns.reserve(256);
+  in_->leavingTriggers.reserve(64);
   in_->parked.reserve(1024);
   in_->treeStack.reserve(128);
+  in_->bodies.reserve(256);
   in_->dirtyBodies.reserve(64);
   in_->wakingBodies.reserve(256);
   in_->wokenStatics.reserve(1024);
@@ -315,6 +317,66 @@ void PhysicsWorld::addCollider(Collider& c) {
   if (layer < 0 || layer > 31)
     engine_->log().warn("collider on '{}' has layer {}, outside 0 to 31: no layer mask selects it", c.name(), layer);
   markCollider(c, kDirtyShape | kDirtyAttach | kDirtyPose);
+}
+
+void PhysicsWorld::afterSceneLoad() {
+  for (const auto& o : engine_->objects())
+    for (const auto& component : o->components()) {
+      if (auto* c = dynamic_cast<Collider*>(component.get()))
+        prepare(*c);
+      else if (auto* b = dynamic_cast<Rigidbody*>(component.get()))
+        prepare(*b);
+    }
+}
+
+namespace {
+
+bool carriedByABody(const Transform& t) {
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p->sceneObject().getComponent<Rigidbody>()) return true;
+  return false;
+}
+
+// The record of the transform, with room for every collider and body the object has.
+void prepareRecord(Transform& t) {
+  if (!recordOf(t)) t.setSlot(std::make_unique<TransformRecord>());
+  TransformRecord& record = *recordOf(t);
+  size_t colliders = 0, bodies = 0;
+  for (const auto& component : t.sceneObject().components()) {
+    if (dynamic_cast<const Collider*>(component.get())) ++colliders;
+    if (dynamic_cast<const Rigidbody*>(component.get())) ++bodies;
+  }
+  record.colliders.reserve(colliders);
+  record.bodies.reserve(bodies);
+}
+
+}  // namespace
+
+// What its first entry would make: the records, the shape at the scale it has, and the
+// Bullet object of one that will stand on its own. Entering then finds them as a collider
+// back from a stay finds its own (see addCollider).
+void PhysicsWorld::prepare(Collider& c) {
+  if (c.state_ || c.spare_ || c.sceneObject().markedForDestroy()) return;
+  auto s = std::make_unique<ColliderState>();
+  s->shapeScale = c.transform().lossyScale();
+  s->shape = c.createShape(s->shapeScale);
+  s->shapeCurrent = s->shape != nullptr;
+  if (s->shape && !carriedByABody(c.transform())) {
+    s->object = std::make_unique<btCollisionObject>();
+    s->object->setUserPointer(&c);
+    s->object->setUserIndex(kTagCollider);
+  }
+  c.spare_ = std::move(s);
+  prepareRecord(c.transform());
+}
+
+void PhysicsWorld::prepare(Rigidbody& b) {
+  if (b.state_ || b.spare_ || b.sceneObject().markedForDestroy()) return;
+  b.spare_ = std::make_unique<BodyState>();
+  // Room for the colliders it will carry, a few as a rule.
+  b.spare_->solids.reserve(4);
+  b.spare_->triggers.reserve(4);
+  prepareRecord(b.transform());
 }
 
 void PhysicsWorld::removeCollider(Collider& c, bool report) {

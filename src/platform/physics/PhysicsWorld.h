@@ -70,6 +70,10 @@ class PhysicsWorld : public EngineModule {
 
   explicit PhysicsWorld(Engine& engine, PhysicsSettings settings = {});
   ~PhysicsWorld() override;
+  // Every collider and body of the scene just built, switched on or not, gets its records
+  // now, while the scene loads, so that a theme's first entry into the world minutes into
+  // a run takes nothing from the heap.
+  void afterSceneLoad() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -115,6 +119,8 @@ class PhysicsWorld : public EngineModule {
   void removeCollider(Collider& c, bool report = true);
   void colliderChanged(Collider& c, unsigned dirty);
   void addBody(Rigidbody& b);
+  void prepare(Collider& c);
+  void prepare(Rigidbody& b);
   void removeBody(Rigidbody& b);
   void bodyChanged(Rigidbody& b);
   void bodyModeChanged(Rigidbody& b);

@@ -76,6 +76,9 @@ class Rigidbody : public Component {
   Vec3 angularVelocity_{0, 0, 0};
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<BodyState> state_;
+  // The records of its last stay in a world (or made ahead of its first), taken up again
+  // when it enters.
+  std::unique_ptr<BodyState> spare_;
 };
 
 }  // namespace velmora

@@ -49,5 +49,44 @@ TEST_F(PhysicsTest, ARunningStepDoesNotAllocate) {
   EXPECT_GT(counter.events, 20);  // coins were entered and left on the way
 }
 
+// A branch of a scene that stays switched off while the scene loads (a theme not yet
+// shown) enters the world for the first time, and again, without taking from the heap:
+// its colliders' and bodies' records were made while the scene loaded.
+TEST_F(PhysicsTest, ASwitchedOffBranchOfALoadedSceneEntersWithoutAllocating) {
+  SceneObject* theme = nullptr;
+  engine.scenes().registerScene("Run", [&](Engine& e) {
+    theme = &e.createObject("theme");
+    for (int i = 0; i < 40; ++i) {
+      SceneObject& coin = e.createObject("coin", &theme->transform());
+      coin.transform().setLocalPosition({0, 0.5f, 2.0f * static_cast<float>(i)});
+      coin.addComponent<SphereCollider>(0.5f).setIsTrigger(true);
+      SceneObject& rock = e.createObject("rock", &theme->transform());
+      rock.transform().setLocalPosition({3, 0.5f, 2.0f * static_cast<float>(i)});
+      rock.addComponent<BoxCollider>(Vec3{1, 1, 1});
+      auto& walker = rock.addComponent<Rigidbody>();
+      walker.setIsKinematic(true);
+      SceneObject& bite = e.createObject("bite", &rock.transform());
+      bite.addComponent<SphereCollider>(0.4f).setIsTrigger(true);
+    }
+    theme->setActive(false);
+    SceneObject& runner = e.createObject("runner");
+    runner.addComponent<SphereCollider>(0.5f);
+    runner.addComponent<Rigidbody>().setIsKinematic(true);
+    runner.addComponent<Counter>();
+  });
+  engine.scenes().loadScene("Run");
+  runSteps(3);
+  const int before = world.stats().colliders;
+  for (int round = 0; round < 2; ++round) {
+    AllocationCounter allocations;
+    theme->setActive(true);
+    runSteps(2);
+    EXPECT_EQ(world.stats().colliders, before + 120) << "round " << round;
+    theme->setActive(false);
+    runSteps(2);
+    EXPECT_EQ(allocations.count(), 0u) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace velmora::testing

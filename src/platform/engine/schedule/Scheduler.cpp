@@ -33,9 +33,9 @@ void RoutineWaker::wake() const {
 }
 
 Scheduler::Scheduler(const Time& time, Log& log) : time_(time), log_(log) {
-  calls_.reserve(64);
+  calls_.reserve(256);
   dueScratch_.reserve(64);
-  routines_.reserve(64);
+  routines_.reserve(256);
 }
 
 Scheduler::~Scheduler() {
