@@ -124,7 +124,7 @@ TEST_F(PrefsCommandTest, AStoreInUseIsRefusedAndLeftAsItWas) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"set", "totalcoins", "int", "9"}, {"reset"}, {"list"}}) {
     EXPECT_EQ(run(words), 1);
-    EXPECT_NE(err.str().find("'" + file.string() + "'"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(std::string("'") + file.string() + "'"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("in use by another play of the game"), std::string::npos) << err.str();
     EXPECT_EQ(lines(err.str()), 1) << err.str();
   }
@@ -166,7 +166,7 @@ TEST_F(PrefsCommandTest, AStoreThatCannotBeWrittenIsRefused) {
     std::ostringstream o, e;
     EXPECT_EQ(runPrefsCommand(p.store, {"set", "k", "int", "1"}, o, e), 1);
     EXPECT_NE(e.str().find(p.message), std::string::npos) << e.str();
-    EXPECT_NE(e.str().find("'" + p.store.string() + "'"), std::string::npos) << e.str();
+    EXPECT_NE(e.str().find(std::string("'") + p.store.string() + "'"), std::string::npos) << e.str();
   }
 }
 

@@ -136,7 +136,7 @@ TEST(PrefsFile, KilledWriterLosesNoAcknowledgedWrite) {
     if (!opened.store) _exit(2);
     for (int i = 1; i <= 2'000'000; ++i) {
       opened.store->setInt("counter", i);
-      opened.store->setInt("n" + std::to_string(i), i);
+      opened.store->setInt(std::string("n") + std::to_string(i), i);
       if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
     }
     _exit(0);
@@ -222,7 +222,7 @@ TEST(PrefsFile, InvalidFileIsSetAsideWithItsBytesAndAFreshStoreStarts) {
     const std::vector<fs::path> aside = setAsideFiles(dir.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readBytes(aside[0]), original);
-    EXPECT_NE(opened.message.find("'" + file.string() + "'"), std::string::npos) << opened.message;
+    EXPECT_NE(opened.message.find(std::string("'") + file.string() + "'"), std::string::npos) << opened.message;
     EXPECT_NE(opened.message.find("'" + aside[0].string() + "'"), std::string::npos) << opened.message;
     EXPECT_NE(opened.message.find(c.reason), std::string::npos) << opened.message;
 
@@ -274,7 +274,7 @@ TEST(PrefsFile, StoreThatCannotBeCreatedIsAnError) {
     SCOPED_TRACE(file.string());
     auto opened = PrefsStore::openFile(file);
     EXPECT_EQ(opened.store, nullptr);
-    EXPECT_NE(opened.message.find("'" + file.string() + "'"), std::string::npos) << opened.message;
+    EXPECT_NE(opened.message.find(std::string("'") + file.string() + "'"), std::string::npos) << opened.message;
   }
   EXPECT_EQ(readBytes(dir / "plain"), FileBytes{'x'});
 }
@@ -368,7 +368,11 @@ TEST(PrefsFile, SaveFoldsTheLogIntoTheFile) {
   TempDir dir;
   const fs::path file = dir / "prefs.db";
   auto s = open(file);
-  for (int i = 0; i < 600; ++i) s->setInt("k" + std::to_string(i), i);
+  for (int i = 0; i < 600; ++i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    s->setInt(key, i);
+  }
   ASSERT_TRUE(s->save());
   fs::copy_file(file, dir / "copy.db");
   RawDb raw(dir / "copy.db");

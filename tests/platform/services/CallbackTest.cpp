@@ -36,10 +36,15 @@ TEST_F(CallbackTest, CallbackOwnedByADroppedTokenIsSkipped) {
 TEST_F(CallbackTest, EventCallsListenersInSubscriptionOrderAndForgetsDeadOnes) {
   EventSource<int> event;
   std::vector<std::string> order;
-  Subscription a = event.subscribe([&](int v) { order.push_back("a" + std::to_string(v)); });
+  const auto tagged = [](const char* who, int v) {
+    std::string s = who;
+    s += std::to_string(v);
+    return s;
+  };
+  Subscription a = event.subscribe([&](int v) { order.push_back(tagged("a", v)); });
   auto& owner = engine.createObject("b").addComponent<Listener>();
-  event.subscribe(owner, [&](int v) { order.push_back("b" + std::to_string(v)); });
-  Subscription c = event.subscribe([&](int v) { order.push_back("c" + std::to_string(v)); });
+  event.subscribe(owner, [&](int v) { order.push_back(tagged("b", v)); });
+  Subscription c = event.subscribe([&](int v) { order.push_back(tagged("c", v)); });
   event.raise(1);
   a.reset();
   engine.destroy(owner);
