@@ -22,6 +22,11 @@ bool ScriptPlayer::takesScreenshots() const {
                      [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Screenshot; });
 }
 
+bool ScriptPlayer::takesDumps() const {
+  return std::any_of(script_.commands.begin(), script_.commands.end(),
+                     [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Dump; });
+}
+
 // The script's name without its directory: the trace must read the same wherever the
 // script lies.
 void ScriptPlayer::warn(const ScriptCommand& c, const std::string& what) {

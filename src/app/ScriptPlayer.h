@@ -33,6 +33,7 @@ class ScriptPlayer : public InputSource {
   std::vector<Capture> takeCaptures() { return std::exchange(captures_, {}); }
   // Whether the script takes pictures at all, so the play can check it can draw them.
   bool takesScreenshots() const;
+  bool takesDumps() const;
 
  private:
   void run(const ScriptCommand& c, InputFrame& frame);

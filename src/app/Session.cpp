@@ -2,6 +2,7 @@
 #include "core/SceneFlow.h"
 
 #include "app/AutoplayBot.h"
+#include "app/Presentation.h"
 #include "app/RunRecorder.h"
 #include "app/SandboxAccount.h"
 #include "app/ScenarioScript.h"
@@ -16,8 +17,6 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/SandboxBillingPlugin.h"
 #include "platform/services/ServiceSandboxes.h"
-#include "platform/window/GameWindow.h"
-#include "platform/window/SceneCapture.h"
 
 #include <unistd.h>
 
@@ -41,10 +40,10 @@ struct Session::State {
   std::unique_ptr<ScriptPlayer> script;
   std::unique_ptr<AutoplayBot> bot;
   std::unique_ptr<RunRecorder> recorder;
-  std::unique_ptr<GameWindow> window;
   std::ostream* progress = nullptr;  // standard error, when it is a terminal
   std::chrono::steady_clock::time_point nextProgress;
-  std::unique_ptr<SceneCapture> scenes;
+  // The window, pictures and dumps: loaded only by a play that asks for one of them.
+  std::unique_ptr<Presentation> presentation;
   std::vector<Capture> timedCaptures;  // by time
   size_t nextCapture = 0;
   std::vector<std::string> captureErrors;
@@ -229,16 +228,22 @@ int Session::prepare(std::ostream& err) {
   const bool pictures = std::any_of(options_.captures.begin(), options_.captures.end(),
                                     [](const Capture& c) { return c.kind == Capture::Kind::Screenshot; }) ||
                         (state_->script && state_->script->takesScreenshots());
-  state_->scenes = std::make_unique<SceneCapture>();
-  if (options_.window) {
-    GameWindow::Options look;
-    look.playerInput = !state_->script && !options_.autoplay;
-    state_->window = GameWindow::open(app, look, &error);
-    if (!state_->window) {
+  const bool dumps = std::any_of(options_.captures.begin(), options_.captures.end(),
+                                 [](const Capture& c) { return c.kind == Capture::Kind::Dump; }) ||
+                     (state_->script && state_->script->takesDumps());
+  if (options_.window || pictures || dumps) {
+    state_->presentation = loadPresentation(&error);
+    if (!state_->presentation) {
       err << "velmora: " << error << "\n";
       return kRuntimeFailure;
     }
-  } else if (pictures && !state_->scenes->canDraw(app.engine(), &error)) {
+  }
+  if (options_.window) {
+    if (!state_->presentation->openWindow(app, !state_->script && !options_.autoplay, &error)) {
+      err << "velmora: " << error << "\n";
+      return kRuntimeFailure;
+    }
+  } else if (pictures && !state_->presentation->canDraw(app.engine(), &error)) {
     err << "velmora: " << error << "\n";
     return kRuntimeFailure;
   }
@@ -251,8 +256,8 @@ int Session::prepare(std::ostream& err) {
   state_->runEvents = std::make_unique<RunEvents>(app.engine());
   if (state_->script) {
     app.engine().input().setSource(state_->script.get());
-  } else if (state_->window && !options_.autoplay) {
-    app.engine().input().setSource(&state_->window->input());
+  } else if (options_.window && !options_.autoplay) {
+    app.engine().input().setSource(&state_->presentation->windowInput());
   } else {
     state_->bot = std::make_unique<AutoplayBot>(app, *state_->runEvents, *tuning);
     app.engine().input().setSource(state_->bot.get());
@@ -284,7 +289,7 @@ bool Session::advance(double untilSeconds) {
            !state_->windowClosed;
   };
   while (playing()) {
-    if (GameWindow* window = state_->window.get()) {
+    if (Presentation* window = state_->presentation.get(); window && window->windowOpen()) {
       if (!window->pollEvents()) {
         state_->windowClosed = true;
         break;
@@ -344,11 +349,9 @@ void Session::capture(const Capture& c) {
   std::string error;
   bool ok = false;
   if (c.kind == Capture::Kind::Dump)
-    ok = state_->scenes->dump(engine, c.file, &error);
-  else if (state_->window)
-    ok = state_->window->screenshot(c.file, &error);
+    ok = state_->presentation->dump(engine, c.file, &error);
   else
-    ok = state_->scenes->screenshot(engine, c.file, &error);
+    ok = state_->presentation->screenshot(engine, c.file, &error);
   if (!ok) state_->captureErrors.push_back(error);
 }
 
@@ -395,7 +398,7 @@ int Session::finish(std::ostream& out, std::ostream& err) {
   for (const std::string& e : state_->captureErrors) err << "velmora: " << e << "\n";
   if (!state_->captureErrors.empty()) code = kRuntimeFailure;
   // The window goes before the report, which a person reads in the terminal.
-  state_->window.reset();
+  if (state_->presentation) state_->presentation->closeWindow();
   // The play ends as the game closes: a run still going tells where it got to. What the
   // game does on its way out stays out of the trace, as it always has.
   app.engine().shutdown();
