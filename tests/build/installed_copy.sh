@@ -23,6 +23,11 @@ env -u VELMORA_RESOURCES "$scratch/prefix/bin/velmora" --fresh --prefs "$scratch
   --screenshot 1 shot.png --dump 1 scene.json >/dev/null
 test "$(head -c 8 shot.png | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a"
 grep -q '"scene"' scene.json
+# A script that only dumps loads the module too.
+printf 'at 1 dump script-scene.json\n' >dump-only.txt
+env -u VELMORA_RESOURCES "$scratch/prefix/bin/velmora" --fresh --prefs "$scratch/p.sqlite" --seconds 2 \
+  --script dump-only.txt >/dev/null
+grep -q '"scene"' script-scene.json
 
 # Refused pictures: the command's status and its one line, for a module broken and missing.
 refused() {
