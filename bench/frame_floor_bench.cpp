@@ -91,6 +91,7 @@ BENCHMARK(BM_MovingFloorFrame)->Unit(benchmark::kMicrosecond);
 struct Block {
   std::string pair;
   double frame, floor, still, stillStep, stillCalls;
+  double components, colliders;
 };
 
 // Frames of the running game against their floors, block by block. Before each block the
@@ -132,7 +133,8 @@ void frameAgainstFloors(benchmark::State& state, velmora::App& app) {
     const auto t4 = Clock::now();
     const double stillStep = micros(t3 - t2) / kBlockFrames, stillCalls = micros(t4 - t3) / kBlockFrames;
     blocks.push_back({pair, micros(t1 - t0) / kBlockFrames, micros(t2 - t1) / kBlockFrames, stillStep + stillCalls,
-                      stillStep, stillCalls});
+                      stillStep, stillCalls, static_cast<double>(components.size()),
+                      static_cast<double>(floor.collisionObjects())});
     componentCounts.push_back(static_cast<double>(components.size()));
     colliderCounts.push_back(floor.collisionObjects());
     state.SetIterationTime(micros(t1 - t0) / kBlockFrames * 1e-6);
@@ -162,6 +164,10 @@ void frameAgainstFloors(benchmark::State& state, velmora::App& app) {
   for (const auto& [pair, count] : pairs) {
     state.counters["frame/floor " + pair] = median(ratios(&Block::floor, pair));
     state.counters["blocks " + pair] = count;
+    state.counters["frame_us " + pair] = median(column(&Block::frame, pair));
+    state.counters["floor_us " + pair] = median(column(&Block::floor, pair));
+    state.counters["components " + pair] = median(column(&Block::components, pair));
+    state.counters["colliders " + pair] = median(column(&Block::colliders, pair));
   }
   state.counters["components"] = median(componentCounts);
   state.counters["colliders"] = median(colliderCounts);

@@ -39,6 +39,8 @@ velmora::Routine cointRotation::wait(std::string str) {
   if (str == "start" && SmoothFollowCs::mee && SmoothFollowCs::mee->enabled()) player = SmoothFollowCs::mee->target;
 }
 
+const bool* cointRotation::updateGate() const { return &PlyerMStright::magnetEnabled; }
+
 void cointRotation::update() {
   if (!PlyerMStright::magnetEnabled || !player) return;
 

@@ -27,6 +27,8 @@ class cointRotation : public velmora::GameComponent {
   void onEnable() override;
   void onDisable() override;
   void update() override;
+  // The update has work only while a magnet is on.
+  const bool* updateGate() const override;
   void onTriggerEnter(velmora::Collider& other) override;
 
   velmora::Routine wait(std::string str);

@@ -253,11 +253,18 @@ void Engine::runHook(HookList& list, Call call) {
   // waits on memory more than it computes: the component a few places ahead is asked for
   // early, so it has arrived when its turn comes.
   constexpr size_t kComponentsAhead = 8;
-  Component* const* const items = list.components.data();
+  //
+  // A component whose update gate is shut has nothing to do, and is passed by from the
+  // list alone, without a look at the component.
+  const HookEntry* const items = list.components.data();
   const size_t n = list.components.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + kComponentsAhead < n) __builtin_prefetch(items[i + kComponentsAhead]);
-    Component* c = items[i];
+    if (i + kComponentsAhead < n) {
+      const HookEntry& ahead = items[i + kComponentsAhead];
+      if (!ahead.gate || *ahead.gate) __builtin_prefetch(ahead.component);
+    }
+    if (items[i].gate && !*items[i].gate) continue;
+    Component* c = items[i].component;
     if (!c->shouldRun()) continue;
     call(*c);
     if (c->unusedHooks_ & list.hook) ++staleRuns_;
@@ -336,7 +343,7 @@ void Engine::mergeIntoHookList(HookList& list, const std::vector<Component*>& so
   auto wanted = [&list](const Component* c) { return !(c->unusedHooks_ & list.hook); };
   const auto count = static_cast<size_t>(std::count_if(sortedAdditions.begin(), sortedAdditions.end(), wanted));
   if (count == 0) return;
-  std::vector<Component*>& v = list.components;
+  std::vector<HookEntry>& v = list.components;
   size_t kept = v.size();
   size_t added = sortedAdditions.size();
   v.resize(kept + count);
@@ -345,10 +352,10 @@ void Engine::mergeIntoHookList(HookList& list, const std::vector<Component*>& so
     Component* c = sortedAdditions[added - 1];
     if (!wanted(c)) {
       --added;
-    } else if (kept > 0 && runsBefore(c, v[kept - 1])) {
+    } else if (kept > 0 && runsBefore(c, v[kept - 1].component)) {
       v[--out] = v[--kept];
     } else {
-      v[--out] = c;
+      v[--out] = {c, list.hook == kHookUpdate ? c->updateGate() : nullptr};
       --added;
     }
   }
@@ -488,7 +495,8 @@ void Engine::flushDestroyed() {
     // onDestroy may have asked for more destruction; loop until settled.
   }
   auto dead = [](Component* c) { return c->destroyed_; };
-  for (HookList& list : hookLists_) std::erase_if(list.components, dead);
+  for (HookList& list : hookLists_)
+    std::erase_if(list.components, [&dead](const HookEntry& e) { return dead(e.component); });
   std::erase_if(pendingStart_, dead);
   std::erase_if(pendingInsert_, dead);
   std::erase_if(pendingAwake_, dead);
@@ -514,7 +522,8 @@ void Engine::compactRunList() {
   // runs again; a hook found empty takes it off that hook's list for good. (One with no
   // hook of its own is on no list and keeps inRunList_: it never needs to join one.)
   for (HookList& list : hookLists_) {
-    std::erase_if(list.components, [&list](Component* c) {
+    std::erase_if(list.components, [&list](const HookEntry& e) {
+      Component* c = e.component;
       if (!c->shouldRun()) {
         c->inRunList_ = false;
         return true;

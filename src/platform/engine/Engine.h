@@ -195,9 +195,13 @@ class Engine {
   // Started components in execution order, one list per frame hook. A component leaves a
   // list once its class proves not to override that hook (see Component), and every list
   // once it stops running, so a pass calls only components that have work in it.
+  struct HookEntry {
+    Component* component;
+    const bool* gate;  // the component's update gate, on the update list only
+  };
   struct HookList {
     FrameHook hook;
-    std::vector<Component*> components;
+    std::vector<HookEntry> components;
   };
   enum HookListIndex { kUpdateList, kFixedUpdateList, kLateUpdateList, kGuiList, kHookListCount };
   template <class Call>

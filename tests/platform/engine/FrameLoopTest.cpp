@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,63 @@ TEST(FrameLoop, DisabledComponentGetsNoFrameHooksButKeepsDelayedCalls) {
   j.clear();
   e.step();
   EXPECT_EQ(j.front(), "a:update");
+}
+
+// A component whose update waits on a flag: the pass leaves it alone while the flag is
+// down, reads the flag at the component's own turn (raised by one that updates after it,
+// it updates from the next frame), and the other hooks run regardless.
+TEST(FrameLoop, AnUpdateGateShutSkipsOnlyTheUpdate) {
+  struct Gated : Recorder {
+    using Recorder::Recorder;
+    const bool* updateGate() const override { return &gate; }
+    bool gate = false;
+  };
+  struct Opener : Component {
+    explicit Opener(Gated& g) : gated(g) {}
+    void update() override { gated.gate = open; }
+    Gated& gated;
+    bool open = false;
+  };
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still reports
+  Engine e;
+  auto& a = e.createObject("a").addComponent<Recorder>(j, "a");
+  SceneObject& gatedObject = e.createObject("g");
+  auto& g = gatedObject.addComponent<Gated>(j, "g");
+  auto& b = e.createObject("b").addComponent<Recorder>(j, "b");
+  e.step();
+  EXPECT_EQ(j, (std::vector<std::string>{"a:start", "g:start", "b:start", "a:update", "b:update", "a:lateUpdate",
+                                         "g:lateUpdate", "b:lateUpdate", "a:onGUI", "g:onGUI", "b:onGUI", "a:onGUI",
+                                         "g:onGUI", "b:onGUI"}));
+  // Opened, it updates in its place between the two others.
+  g.gate = true;
+  j.clear();
+  e.step();
+  ASSERT_GE(j.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(j.begin(), j.begin() + 4),
+            (std::vector<std::string>{"a:fixedUpdate", "g:fixedUpdate", "b:fixedUpdate", "a:update"}));
+  EXPECT_EQ(j[4], "g:update");
+  EXPECT_EQ(j[5], "b:update");
+  // Shut again; then raised by a component that updates after it.
+  g.gate = false;
+  auto& opener = e.createObject("opener").addComponent<Opener>(g);
+  e.step();
+  a.setEnabled(false);
+  b.setEnabled(false);
+  j.clear();
+  e.step();
+  EXPECT_TRUE(std::find(j.begin(), j.end(), "g:update") == j.end());
+  opener.open = true;
+  j.clear();
+  e.step();
+  EXPECT_TRUE(std::find(j.begin(), j.end(), "g:update") == j.end()) << "the opener runs after it";
+  j.clear();
+  e.step();
+  EXPECT_TRUE(std::find(j.begin(), j.end(), "g:update") != j.end());
+  // Switched off, it leaves the pass whatever the gate says.
+  gatedObject.setActive(false);
+  j.clear();
+  e.step();
+  EXPECT_TRUE(std::find(j.begin(), j.end(), "g:update") == j.end());
 }
 
 TEST(FrameLoop, GuiRunsALayoutAndADrawingPass) {

@@ -59,6 +59,11 @@ class alignas(64) Component : public Trackable {
   virtual void fixedUpdate() { unusedHooks_ |= kHookFixedUpdate; }
   virtual void lateUpdate() { unusedHooks_ |= kHookLateUpdate; }
   virtual void onGUI() { unusedHooks_ |= kHookGui; }
+  // A flag that says whether update has anything to do: while it reads false, update
+  // would return at once, so the update pass passes the component by without reaching
+  // into it (hundreds of coins wait for a magnet). Read when the component joins the
+  // pass; the flag must outlive the component's stay on it.
+  virtual const bool* updateGate() const { return nullptr; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   // Physics events, delivered to every component of an active object, enabled or not.

@@ -166,6 +166,15 @@ const Mat4& Transform::localToWorld() const {
   return world_;
 }
 
+const Mat4& Transform::worldToLocal() const {
+  updateWorld();
+  if (inverseStale_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseStale_ = false;
+  }
+  return worldInverse_;
+}
+
 void Transform::updateWorld() const {
   // A transform spinning on read has no children, so its turn dirties nothing below it.
   if (spin_ == SpinMode::OnRead) {
@@ -187,6 +196,7 @@ void Transform::updateWorld() const {
     worldScale_ = localScale_;
   }
   worldPosition_ = Vec3(world_[3]);
+  inverseStale_ = true;
   dirty_ = false;
   positionDirty_ = false;
 }

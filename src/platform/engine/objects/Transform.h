@@ -75,7 +75,7 @@ class alignas(64) Transform : public Trackable {
   // Asks memory early for what position() reads, for a walk over many transforms that
   // knows which one comes a few steps later.
   void prefetchPosition() const { __builtin_prefetch(&parent_); }
-  Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  const Mat4& worldToLocal() const;
 
   // Operations.
   void translate(Vec3 delta, Space space = Space::Self);
@@ -171,6 +171,10 @@ class alignas(64) Transform : public Trackable {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
+  // The inverse of world_, worked out when first asked for after world_ changed: a parent
+  // whose children move about in it (walkers in a theme) is asked each frame, and stays.
+  mutable Mat4 worldInverse_{1.0f};
+  mutable bool inverseStale_ = false;
   std::unique_ptr<TransformSlot> slot_;
 
   // The spin: `localRotation_` is the rotation as of frame `spinFrom_`, and every frame
