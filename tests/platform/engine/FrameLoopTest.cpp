@@ -145,6 +145,7 @@ TEST(FrameLoop, AnUpdateGateShutSkipsOnlyTheUpdate) {
   SceneObject& gatedObject = e.createObject("g");
   auto& g = gatedObject.addComponent<Gated>(j, "g");
   auto& b = e.createObject("b").addComponent<Recorder>(j, "b");
+  j.clear();
   e.step();
   EXPECT_EQ(j, (std::vector<std::string>{"a:start", "g:start", "b:start", "a:update", "b:update", "a:lateUpdate",
                                          "g:lateUpdate", "b:lateUpdate", "a:onGUI", "g:onGUI", "b:onGUI", "a:onGUI",

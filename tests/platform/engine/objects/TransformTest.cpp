@@ -30,6 +30,34 @@ TEST(Transform, ParentMovesChildrenAndWorldPositionStaysOnReparent) {
   expectNear(c.position(), {23, 2, 109});
 }
 
+// A child placed in world space each frame inside a parent that moves, turns and grows
+// now and then: the parent's inverse is kept between moves and must follow each change,
+// its own or one of its ancestors'.
+TEST(Transform, PlacingInAParentFollowsEveryChangeOfItsAncestors) {
+  Engine e;
+  Transform& root = e.createObject("root").transform();
+  Transform& p = e.createObject("p").transform();
+  Transform& c = e.createObject("c").transform();
+  p.setParent(&root);
+  c.setParent(&p);
+  const Vec3 where{4, 1, 30};
+  auto placeAndCheck = [&] {
+    c.setPosition(where);
+    expectNear(c.position(), where);
+    expectNear(p.inverseTransformPoint(p.transformPoint({1, 2, 3})), {1, 2, 3});
+  };
+  placeAndCheck();
+  p.setPosition({0, 0, 500});
+  placeAndCheck();
+  p.setEulerAngles({0, 90, 0});
+  placeAndCheck();
+  root.setPosition({7, 0, -200});
+  placeAndCheck();
+  root.setLocalScale({2, 2, 2});
+  placeAndCheck();
+  expectNear(c.localPosition(), glm::inverse(p.localToWorld()) * Vec4(where, 1.0f));
+}
+
 TEST(Transform, EulerAnglesRoundTripInDegrees) {
   const Vec3 cases[] = {{20, 330.95f, 0}, {48.22958f, 208.8466f, 226.192f}, {0, 270, 0}, {50, 0, 0}, {15, 230, 0}};
   for (Vec3 d : cases) {
