@@ -22,7 +22,6 @@ namespace velmora::cli {
 
 namespace {
 
-
 // A tap waits for its button to stand still this long (tweens bring boards in), and a
 // tap follows the last one only after a pause, the way a person's thumb does.
 constexpr int kSteadyFrames = 3;
@@ -69,7 +68,8 @@ std::optional<AutoplayBot::Tuning> AutoplayBot::Tuning::from(const velmora::Sett
   };
   if (!count("autoplay.runsBeforeHome", t.runsBeforeHome))
     return bad("autoplay.runsBeforeHome", "must be a whole number, 0 or more");
-  if (!count("autoplay.videoTries", t.videoTries)) return bad("autoplay.videoTries", "must be a whole number, 0 or more");
+  if (!count("autoplay.videoTries", t.videoTries))
+    return bad("autoplay.videoTries", "must be a whole number, 0 or more");
   if (!number("autoplay.overlooked", t.overlooked, 1)) return bad("autoplay.overlooked", "must be a share from 0 to 1");
   if (!number("autoplay.lateSeconds", t.lateSeconds, 10))
     return bad("autoplay.lateSeconds", "must be seconds from 0 to 10");
@@ -162,7 +162,8 @@ void AutoplayBot::explore(InputFrame& f, double now) {
   // the menu have plans of their own (the run's before it has begun, too).
   const std::string& scene = scenes.activeSceneName();
   if (scene == SceneNames::Launch) playLaunch(f, now);
-  for (std::string_view waits : {SceneNames::Launch, SceneNames::LoadingScene, SceneNames::Game, SceneNames::HorseSelection})
+  for (std::string_view waits :
+       {SceneNames::Launch, SceneNames::LoadingScene, SceneNames::Game, SceneNames::HorseSelection})
     if (scene == waits) {
       explorer_.letGo(f);
       return;
@@ -326,7 +327,8 @@ void AutoplayBot::pilot(InputFrame& f, LoopTrackCs& loop) {
   view.gravity = -app_.physics().gravity().y;
   // The push acts for one physics step, and gravity takes its share of that same step.
   const float step = app_.engine().time().fixedDeltaTime();
-  if (body && body->mass() > 0) view.jumpSpeed = PlyerMStright::kJumpForce * step / body->mass() - view.gravity * step / 2;
+  if (body && body->mass() > 0)
+    view.jumpSpeed = PlyerMStright::kJumpForce * step / body->mass() - view.gravity * step / 2;
 
   const float ahead = RunPilot::lookAhead(view.speed);
   const auto& near = scan_.look(view.z - 10, view.z + ahead + 20, view.frameTime, app_.engine().time().frameCount());
@@ -349,7 +351,8 @@ void AutoplayBot::startSwipeUp(InputFrame& f) {
 void AutoplayBot::continueSwipe(InputFrame& f) {
   if (swipeStage_ == 2) {
     f.pointerHeld = true;
-    f.pointerPosition = {swipeFrom_.x, swipeFrom_.y + static_cast<float>(app_.engine().screen().height()) * kSwipeLength};
+    f.pointerPosition = {swipeFrom_.x,
+                         swipeFrom_.y + static_cast<float>(app_.engine().screen().height()) * kSwipeLength};
   } else {
     f.pointerWentUp = true;
     f.pointerHeld = false;

@@ -73,7 +73,10 @@ int runPrefsCommand(const std::filesystem::path& store, const std::vector<std::s
   };
   if (words.empty()) return usage();
   const std::string& verb = words[0];
-  const size_t want = verb == "list" || verb == "reset" ? 1 : verb == "get" || verb == "delete" ? 2 : verb == "set" ? 4 : 0;
+  const size_t want = verb == "list" || verb == "reset"   ? 1
+                      : verb == "get" || verb == "delete" ? 2
+                      : verb == "set"                     ? 4
+                                                          : 0;
   if (want == 0 || words.size() != want) return usage();
   if (options.json && verb != "list") return usage();
   // Everything is checked before the store is touched, so a typo changes nothing.
@@ -125,9 +128,12 @@ int runPrefsCommand(const std::filesystem::path& store, const std::vector<std::s
     return 0;
   }
   if (verb == "set") {
-    if (words[2] == "int") prefs.setInt(words[1], intValue);
-    else if (words[2] == "float") prefs.setFloat(words[1], floatValue);
-    else prefs.setString(words[1], words[3]);
+    if (words[2] == "int")
+      prefs.setInt(words[1], intValue);
+    else if (words[2] == "float")
+      prefs.setFloat(words[1], floatValue);
+    else
+      prefs.setString(words[1], words[3]);
   } else if (verb == "delete") {
     prefs.deleteKey(words[1]);
   } else {

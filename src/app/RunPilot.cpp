@@ -44,12 +44,18 @@ constexpr size_t kExpectedGround = 256;
 
 float pickupValue(Kind kind) {
   switch (kind) {
-    case Kind::Coin: return 3;
-    case Kind::LifeKey: return 30;  // a key is a save-me, and a save-me a longer run
-    case Kind::PowerKey: return 8;
-    case Kind::Magnet: return 6;
-    case Kind::Key: return 2;
-    default: return 0;
+    case Kind::Coin:
+      return 3;
+    case Kind::LifeKey:
+      return 30;  // a key is a save-me, and a save-me a longer run
+    case Kind::PowerKey:
+      return 8;
+    case Kind::Magnet:
+      return 6;
+    case Kind::Key:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -179,8 +185,10 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, const std::vector<Item*>&
   const float delay = kJumpDelayFrames * step;
   const bool inJump = r.z < jumpEnd_;
   float readyAt = r.z + delay;
-  if (inJump) readyAt = jumpEnd_ + 2 * step;
-  else if (!r.grounded) readyAt = r.z + 0.4f * r.speed;  // coming down from somewhere else
+  if (inJump)
+    readyAt = jumpEnd_ + 2 * step;
+  else if (!r.grounded)
+    readyAt = r.z + 0.4f * r.speed;  // coming down from somewhere else
 
   for (const Item* item : near) {
     if (item->kind == Kind::Ground) continue;

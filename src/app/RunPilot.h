@@ -10,13 +10,13 @@ namespace velmora::cli {
 
 // The runner as the pilot sees it at the start of a frame.
 struct RunnerView {
-  float x = 0;            // the steered model, sideways
-  float z = 0;            // along the track
-  float groundY = 0;      // the running surface under it
-  float speed = 90;       // forward, units per second
-  bool grounded = true;   // the ground probe found the track
-  float maxX = 25;        // steering limit either side
-  float jumpSpeed = 75;   // upward speed a jump starts with
+  float x = 0;           // the steered model, sideways
+  float z = 0;           // along the track
+  float groundY = 0;     // the running surface under it
+  float speed = 90;      // forward, units per second
+  bool grounded = true;  // the ground probe found the track
+  float maxX = 25;       // steering limit either side
+  float jumpSpeed = 75;  // upward speed a jump starts with
   float gravity = 250;
   float frameTime = 1.0f / 60;
 };
@@ -52,10 +52,10 @@ class RunPilot {
   static constexpr int kMaxFrames = 160;
 
   struct Plan {
-    float clearFor = 0;      // distance until the first hit (the look-ahead when none)
+    float clearFor = 0;  // distance until the first hit (the look-ahead when none)
     int jumps = 0;
-    float value = 0;         // pickups met before the first hit
-    float firstJumpAt = 0;   // where the first planned jump should start
+    float value = 0;        // pickups met before the first hit
+    float firstJumpAt = 0;  // where the first planned jump should start
     bool hasJump = false;
   };
 

@@ -13,9 +13,9 @@ namespace velmora::cli {
 
 namespace {
 
-constexpr AdKind kAdKinds[] = {AdKind::Banner,       AdKind::Rect,
-                               AdKind::Interstitial, AdKind::Rewarded,
-                               AdKind::RewardedInterstitial, AdKind::AppOpen};
+constexpr AdKind kAdKinds[] = {
+    AdKind::Banner, AdKind::Rect, AdKind::Interstitial, AdKind::Rewarded, AdKind::RewardedInterstitial,
+    AdKind::AppOpen};
 
 // Runs recorded before the vector first has to grow.
 constexpr size_t kExpectedRuns = 256;
@@ -33,8 +33,10 @@ void RunRecorder::observe() {
   if (const int loads = app_.engine().scenes().loadsCompleted(); loads != sceneLoads_) {
     sceneLoads_ = loads;
     const std::string& name = app_.engine().scenes().activeSceneName();
-    if (auto it = report_.scenes.find(name); it != report_.scenes.end()) ++it->second;
-    else report_.scenes.emplace(name, 1);
+    if (auto it = report_.scenes.find(name); it != report_.scenes.end())
+      ++it->second;
+    else
+      report_.scenes.emplace(name, 1);
   }
   watchMenu();
 }
@@ -133,7 +135,8 @@ RunReport RunRecorder::finish(double wallSeconds) {
 
   ServiceSandboxes& sandboxes = app_.sandboxes();
   for (AdKind kind : kAdKinds) out.adsShown[std::string(adKindName(kind))] = sandboxes.ads().impressions(kind);
-  for (const Purchase& p : sandboxes.billing().completedPurchases()) out.billingPurchases.push_back({p.productId, p.orderId});
+  for (const Purchase& p : sandboxes.billing().completedPurchases())
+    out.billingPurchases.push_back({p.productId, p.orderId});
   out.achievements = sandboxes.games().unlockedAchievements();
   return out;
 }

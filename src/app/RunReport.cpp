@@ -49,11 +49,8 @@ double RunReport::meanRunDistance() const {
 nlohmann::ordered_json RunReport::toJson() const {
   using J = nlohmann::ordered_json;
   J out = J::object();
-  out["play"] = {{"seconds", rounded(seconds)},
-                 {"frames", frames},
-                 {"seed", seed},
-                 {"input", input},
-                 {"lastScene", lastScene}};
+  out["play"] = {
+      {"seconds", rounded(seconds)}, {"frames", frames}, {"seed", seed}, {"input", input}, {"lastScene", lastScene}};
   J list = J::array();
   for (const RunRecord& r : runs)
     list.push_back({{"horse", r.horse},
@@ -67,13 +64,10 @@ nlohmann::ordered_json RunReport::toJson() const {
                     {"ended", r.ended},
                     {"topSpeed", rounded(r.topSpeed)}});
   out["runs"] = std::move(list);
-  out["summary"] = {{"runs", runs.size()},
-                    {"meanSeconds", rounded(meanRunSeconds())},
-                    {"meanDistance", rounded(meanRunDistance())}};
-  out["progress"] = {{"coinBalance", coinBalance},
-                     {"bestDistance", bestDistance},
-                     {"keys", keys},
-                     {"horsesOwned", horsesOwned}};
+  out["summary"] = {
+      {"runs", runs.size()}, {"meanSeconds", rounded(meanRunSeconds())}, {"meanDistance", rounded(meanRunDistance())}};
+  out["progress"] = {
+      {"coinBalance", coinBalance}, {"bestDistance", bestDistance}, {"keys", keys}, {"horsesOwned", horsesOwned}};
   out["scenes"] = J(scenes);
   out["adsShown"] = J(adsShown);
   J horses = J::array();
@@ -91,8 +85,8 @@ void RunReport::writeText(std::ostream& out) const {
   if (runs.empty()) {
     out << "no runs\n";
   } else {
-    out << fmt::format("{} {}, {:.1f} s and distance {:.0f} on average\n", runs.size(), runs.size() == 1 ? "run" : "runs",
-                       meanRunSeconds(), meanRunDistance());
+    out << fmt::format("{} {}, {:.1f} s and distance {:.0f} on average\n", runs.size(),
+                       runs.size() == 1 ? "run" : "runs", meanRunSeconds(), meanRunDistance());
     out << "   #  horse  seconds  distance  coins  keys used  deaths  save-mes  top speed  ended\n";
     int n = 0;
     for (const RunRecord& r : runs)

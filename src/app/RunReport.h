@@ -13,16 +13,16 @@ namespace velmora::cli {
 // One run: from the runner's first frame to the try-again board (or to whatever ended
 // it first).
 struct RunRecord {
-  int horse = 1;             // 1 ... 7, from the runner template ridden
-  double startedAt = 0;      // game seconds since launch
-  double seconds = 0;        // game seconds the run lasted
-  int distance = 0;          // the run's distance counter at its end
-  int coins = 0;             // coins collected in the run
-  int keysUsed = 0;          // keys spent on save-mes
+  int horse = 1;         // 1 ... 7, from the runner template ridden
+  double startedAt = 0;  // game seconds since launch
+  double seconds = 0;    // game seconds the run lasted
+  int distance = 0;      // the run's distance counter at its end
+  int coins = 0;         // coins collected in the run
+  int keysUsed = 0;      // keys spent on save-mes
   int deaths = 0;
-  int saveMes = 0;           // deaths the run went on from
-  std::string ended;         // "declined", "left" or "unfinished"
-  float topSpeed = 0;        // units per second
+  int saveMes = 0;     // deaths the run went on from
+  std::string ended;   // "declined", "left" or "unfinished"
+  float topSpeed = 0;  // units per second
 };
 
 struct HorsePurchase {
@@ -53,7 +53,7 @@ struct RunReport {
   int keys = 0;
   std::vector<int> horsesOwned;
 
-  std::map<std::string, int> scenes;   // loads by scene name
+  std::map<std::string, int> scenes;    // loads by scene name
   std::map<std::string, int> adsShown;  // impressions by ad kind
   std::vector<HorsePurchase> horsePurchases;
   std::vector<BillingPurchase> billingPurchases;

@@ -63,8 +63,9 @@ bool SandboxAccount::parse(const std::string& text, SandboxAccount& out, std::st
   account.nextOrderNumber = next->get<int>();
   for (const Json& p : *owned) {
     Purchase purchase;
-    if (!p.is_object() || !textField(p, "productId", purchase.productId) || !textField(p, "orderId", purchase.orderId) ||
-        !textField(p, "purchaseToken", purchase.purchaseToken) || purchase.productId.empty())
+    if (!p.is_object() || !textField(p, "productId", purchase.productId) ||
+        !textField(p, "orderId", purchase.orderId) || !textField(p, "purchaseToken", purchase.purchaseToken) ||
+        purchase.productId.empty())
       return fail("an owned purchase lacks its productId, orderId or purchaseToken");
     account.owned.push_back(std::move(purchase));
   }

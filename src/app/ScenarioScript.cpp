@@ -116,7 +116,8 @@ std::string check(ScriptCommand& c) {
       if (!toFloat(c.args[0], c.x) || !toFloat(c.args[1], c.y)) return "X and Y must be numbers (pixels)";
       return {};
     case K::Swipe:
-      return oneOf(0, {"left", "right", "up", "down"}) ? std::string{} : "the direction must be left, right, up or down";
+      return oneOf(0, {"left", "right", "up", "down"}) ? std::string{}
+                                                       : "the direction must be left, right, up or down";
     case K::Tilt:
       if (!toFloat(c.args[0], c.x)) return "the tilt must be a number";
       return {};

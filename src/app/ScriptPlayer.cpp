@@ -117,13 +117,17 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
   const Screen& screen = app_.engine().screen();
   const Vec2 centre{screen.width() * 0.5f, screen.height() * 0.5f};
   switch (c.kind) {
-    case K::Tap: tapAt(f, {c.x, c.y}); break;
+    case K::Tap:
+      tapAt(f, {c.x, c.y});
+      break;
     case K::Down:
       f.pointerWentDown = true;
       f.pointerHeld = true;
       f.pointerPosition = {c.x, c.y};
       break;
-    case K::Move: f.pointerPosition = {c.x, c.y}; break;
+    case K::Move:
+      f.pointerPosition = {c.x, c.y};
+      break;
     case K::Up:
       f.pointerWentUp = true;
       f.pointerHeld = false;
@@ -161,7 +165,9 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
       tapAt(f, {p.x, p.y});
       break;
     }
-    case K::Tilt: f.acceleration.x = c.x; break;
+    case K::Tilt:
+      f.acceleration.x = c.x;
+      break;
     case K::Key: {
       const auto k = static_cast<size_t>(*keyFromName(c.args[0]));
       if (c.on) {
@@ -178,20 +184,28 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
       f.keyHeld[static_cast<size_t>(kBackKey)] = true;
       backUp_ = true;
       break;
-    case K::AdsFill: app_.sandboxes().ads().setFill(c.on ? AdFill::On : AdFill::Off); break;
+    case K::AdsFill:
+      app_.sandboxes().ads().setFill(c.on ? AdFill::On : AdFill::Off);
+      break;
     case K::AdsReward:
       app_.sandboxes().ads().setRewardOutcome(c.on ? RewardOutcome::Earn : RewardOutcome::Skip);
       break;
     case K::BillingNext:
-      if (c.on) app_.sandboxes().billing().succeedNextPurchase();
-      else app_.sandboxes().billing().failNextPurchase();
+      if (c.on)
+        app_.sandboxes().billing().succeedNextPurchase();
+      else
+        app_.sandboxes().billing().failNextPurchase();
       break;
     case K::Plugin:
       app_.sandboxes().mainActivity().setReply(
           c.args[0], c.args[1] == "null" ? std::nullopt : std::optional<std::string>(c.args[1]));
       break;
-    case K::Installed: app_.sandboxes().mainActivity().setInstalled(c.args[0], true); break;
-    case K::Network: app_.setNetworkOn(c.on); break;
+    case K::Installed:
+      app_.sandboxes().mainActivity().setInstalled(c.args[0], true);
+      break;
+    case K::Network:
+      app_.setNetworkOn(c.on);
+      break;
     case K::Serve:
       if (c.args[1] == "error") {
         app_.web().serveError(c.args[0], "error");
@@ -208,8 +222,12 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
         warn(c, "the notification's data is not a JSON object");
       }
       break;
-    case K::Answer: app_.sandboxes().android().answer(c.args[0], c.args[1], c.args[2]); break;
-    case K::SocialLogin: app_.sandboxes().social().answerLogIn(c.on); break;
+    case K::Answer:
+      app_.sandboxes().android().answer(c.args[0], c.args[1], c.args[2]);
+      break;
+    case K::SocialLogin:
+      app_.sandboxes().social().answerLogIn(c.on);
+      break;
     case K::Pref:
       // The value was checked and converted with the script.
       switch (c.prefType) {
@@ -224,9 +242,15 @@ void ScriptPlayer::run(const ScriptCommand& c, InputFrame& f) {
           break;
       }
       break;
-    case K::Screenshot: captures_.push_back({Capture::Kind::Screenshot, now_, c.args[0]}); break;
-    case K::Dump: captures_.push_back({Capture::Kind::Dump, now_, c.args[0]}); break;
-    case K::Quit: app_.engine().quit(); break;
+    case K::Screenshot:
+      captures_.push_back({Capture::Kind::Screenshot, now_, c.args[0]});
+      break;
+    case K::Dump:
+      captures_.push_back({Capture::Kind::Dump, now_, c.args[0]});
+      break;
+    case K::Quit:
+      app_.engine().quit();
+      break;
     case K::WaitScene:
     case K::WaitBoard:
       break;  // over once it is run

@@ -24,8 +24,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <ostream>
@@ -370,8 +370,9 @@ int Session::play(std::ostream& out, std::ostream& err) {
 int Session::finish(std::ostream& out, std::ostream& err) {
   App& app = *state_->app;
   RunRecorder& recorder = *state_->recorder;
-  const double wall =
-      state_->launched ? std::chrono::duration<double>(std::chrono::steady_clock::now() - state_->wallStart).count() : 0;
+  const double wall = state_->launched
+                          ? std::chrono::duration<double>(std::chrono::steady_clock::now() - state_->wallStart).count()
+                          : 0;
 
   int code = kOk;
   PrefsStore& prefs = app.prefs();

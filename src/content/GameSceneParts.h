@@ -24,8 +24,7 @@ namespace gamescene {
 // `anchor` (screen fractions; z orders overlapping textures).
 velmora::GuiTexture& guiTexture(velmora::Engine& e, std::string_view name, velmora::Transform* parent,
                                 velmora::Vec3 anchor, velmora::Vec2 size);
-velmora::GuiText& guiText(velmora::Engine& e, std::string_view name, velmora::Transform* parent,
-                          velmora::Vec3 anchor);
+velmora::GuiText& guiText(velmora::Engine& e, std::string_view name, velmora::Transform* parent, velmora::Vec3 anchor);
 
 // The try-again, pause and save-me boards, the tutorial overlay and the object lit when a
 // save-me is declined, handed to the track loop.

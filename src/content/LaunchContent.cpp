@@ -16,7 +16,6 @@
 
 namespace {
 
-
 std::optional<velmora::AdPosition> adPositionNamed(std::string_view name) {
   using velmora::AdPosition;
   constexpr std::array kPositions{AdPosition::Top,      AdPosition::Bottom,     AdPosition::TopLeft,
@@ -35,7 +34,7 @@ void readBannerPosition(velmora::App& app, std::string_view key, velmora::AdPosi
     position = *p;
   else
     app.engine().log().error("setting {} = '{}' is no banner position; keeping '{}'", key, name,
-                    velmora::adPositionName(position));
+                             velmora::adPositionName(position));
 }
 
 void buildAdController(velmora::App& app) {
@@ -70,5 +69,6 @@ void buildLaunchScene(velmora::App& app) {
 
 void registerLaunchContent(velmora::App& app) {
   GSConfig::configure(app.settings());
-  app.engine().scenes().registerScene(std::string(SceneNames::Launch), [&app](velmora::Engine&) { buildLaunchScene(app); });
+  app.engine().scenes().registerScene(std::string(SceneNames::Launch),
+                                      [&app](velmora::Engine&) { buildLaunchScene(app); });
 }

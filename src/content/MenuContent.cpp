@@ -4,6 +4,7 @@
 #include "content/MenuBoardsContent.h"
 #include "content/MenuServicesContent.h"
 #include "content/SceneButton.h"
+#include "core/BGSoundManager.h"
 #include "core/DontDestroy.h"
 #include "core/Tags.h"
 #include "menus/HorseSelectionTween.h"
@@ -19,7 +20,6 @@
 #include "platform/engine/present/UiText.h"
 #include "platform/physics/BoxCollider.h"
 #include "remoteconfig/WebViewExit.h"
-#include "core/BGSoundManager.h"
 
 #include <array>
 #include <string>
@@ -28,7 +28,6 @@
 using velmora::Vec3;
 
 namespace {
-
 
 // The menu's camera shows the whole line-up from here; browsing takes it to each horse.
 constexpr Vec3 kLineUpView{26.55f, -6, -23.21f};
@@ -114,7 +113,9 @@ void buildMenuScene(velmora::Engine& engine) {
 
 }  // namespace
 
-void registerMenuContent(velmora::App& app) { app.engine().scenes().registerScene(std::string(SceneNames::HorseSelection), buildMenuScene); }
+void registerMenuContent(velmora::App& app) {
+  app.engine().scenes().registerScene(std::string(SceneNames::HorseSelection), buildMenuScene);
+}
 
 velmora::SceneObject& buildClickSoundPlayer(velmora::Engine& engine) {
   velmora::SceneObject& player = engine.createObject("BGSoundManager");

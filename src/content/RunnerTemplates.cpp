@@ -8,9 +8,9 @@
 
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/AudioSource.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/present/Renderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"

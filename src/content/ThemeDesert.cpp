@@ -52,10 +52,17 @@ velmora::SceneObject& buildDesert(velmora::Engine& e, velmora::Transform& segmen
         pickup(e, t, Tags::powerKey, z + 130, other);
         volume(e, t, Tags::autoJump, z + 235, 12, 6);
         break;
-      case 2: pickup(e, t, Tags::Key, z + 140, lane); break;
-      case 3: pickup(e, t, Tags::lifeKey, z + 140, next); break;
-      case 4: lowObstacle(e, t, z + 140, next, true, "skull"); break;
-      default: break;
+      case 2:
+        pickup(e, t, Tags::Key, z + 140, lane);
+        break;
+      case 3:
+        pickup(e, t, Tags::lifeKey, z + 140, next);
+        break;
+      case 4:
+        lowObstacle(e, t, z + 140, next, true, "skull");
+        break;
+      default:
+        break;
     }
   }
   return theme;

@@ -40,19 +40,30 @@ velmora::SceneObject& buildMeadow(velmora::Engine& e, velmora::Transform& segmen
     lowObstacle(e, t, z + 80, next, true, "hay");
     coinSet(e, t, z + 150, CoinPattern::Arc, other);
     lowObstacle(e, t, z + 174, other, false, "hay");
-    if (round % 2 == 0) fence(e, t, z + 240, lane, "fence");
-    else coinSet(e, t, z + 230, CoinPattern::Zigzag, lane, 6);
+    if (round % 2 == 0)
+      fence(e, t, z + 240, lane, "fence");
+    else
+      coinSet(e, t, z + 230, CoinPattern::Zigzag, lane, 6);
 
     switch (round % 6) {
-      case 1: pickup(e, t, Tags::lifeKey, z + 270, next); break;
-      case 2: pickup(e, t, Tags::Booster, z + 80, next); break;  // inside the bale: it walks out
+      case 1:
+        pickup(e, t, Tags::lifeKey, z + 270, next);
+        break;
+      case 2:
+        pickup(e, t, Tags::Booster, z + 80, next);
+        break;  // inside the bale: it walks out
       case 3:
         pickup(e, t, Tags::Magnet, z + 40, other);
         coinSet(e, t, z + 100, CoinPattern::Wall, 0, 4);
         break;
-      case 4: swingingLog(e, t, z + 200, 1.5f); break;
-      case 5: pickup(e, t, Tags::Key, z + 120, lane); break;
-      default: break;
+      case 4:
+        swingingLog(e, t, z + 200, 1.5f);
+        break;
+      case 5:
+        pickup(e, t, Tags::Key, z + 120, lane);
+        break;
+      default:
+        break;
     }
   }
   return theme;

@@ -42,14 +42,21 @@ velmora::SceneObject& buildQuarry(velmora::Engine& e, velmora::Transform& segmen
     lowObstacle(e, t, z + 320, next, true, "oreHeap");
 
     switch (round % 4) {
-      case 0: pickup(e, t, Tags::Key, z + 240, lane); break;
+      case 0:
+        pickup(e, t, Tags::Key, z + 240, lane);
+        break;
       case 1:
         pickup(e, t, Tags::powerKey, z + 60, next);
         volume(e, t, Tags::autoJump, z + 270, 14, 6);
         break;
-      case 2: pickup(e, t, Tags::lifeKey, z + 240, lane); break;
-      case 3: pickup(e, t, Tags::Magnet, z + 60, other); break;
-      default: break;
+      case 2:
+        pickup(e, t, Tags::lifeKey, z + 240, lane);
+        break;
+      case 3:
+        pickup(e, t, Tags::Magnet, z + 60, other);
+        break;
+      default:
+        break;
     }
   }
   return theme;

@@ -48,8 +48,8 @@ velmora::SceneObject& buildRiver(velmora::Engine& e, velmora::Transform& segment
   coinSet(e, t, kChasmZ + 60, CoinPattern::Line, 2, 8);
   coinSet(e, t, kChasmZ + 80, CoinPattern::Line, 1, 4);
 
-  const float stretches[][2] = {{600, kFordZ - 60}, {kFordZ + kFordLength + 60, kChasmZ - 60},
-                                {kChasmZ + kChasmLength + 60, kContentEnd}};
+  const float stretches[][2] = {
+      {600, kFordZ - 60}, {kFordZ + kFordLength + 60, kChasmZ - 60}, {kChasmZ + kChasmLength + 60, kContentEnd}};
   int round = 0;
   for (const auto& s : stretches) {
     for (float z = s[0]; z + 200 <= s[1]; z += 200, ++round) {

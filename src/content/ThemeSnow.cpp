@@ -47,14 +47,21 @@ velmora::SceneObject& buildSnow(velmora::Engine& e, velmora::Transform& segment)
     coinSet(e, t, z + 196, CoinPattern::Arc, other);
 
     switch (round % 5) {
-      case 1: pickup(e, t, Tags::Magnet, z + 40, lane); break;
-      case 2: pickup(e, t, Tags::lifeKey, z + 140, lane); break;
+      case 1:
+        pickup(e, t, Tags::Magnet, z + 40, lane);
+        break;
+      case 2:
+        pickup(e, t, Tags::lifeKey, z + 140, lane);
+        break;
       case 3:
         pickup(e, t, Tags::powerKey, z + 140, other);
         volume(e, t, Tags::autoJump, z + 210, 14, 6);
         break;
-      case 4: pickup(e, t, Tags::Booster, z + 250, lane); break;
-      default: break;
+      case 4:
+        pickup(e, t, Tags::Booster, z + 250, lane);
+        break;
+      default:
+        break;
     }
   }
   return theme;

@@ -87,15 +87,16 @@ SceneObject& ground(Engine& e, Transform& parent, std::string_view name, float x
   return g;
 }
 
-SceneObject& coinSet(Engine& e, Transform& parent, float z, CoinPattern pattern, int lane, int count,
-                     bool waterCheck) {
+SceneObject& coinSet(Engine& e, Transform& parent, float z, CoinPattern pattern, int lane, int count, bool waterCheck) {
   SceneObject& set = object(e, "CoinSet", parent, {0, 0, z});
   set.addComponent<coinsVisibleCheck>();
   Transform& t = set.transform();
   for (int i = 0; i < count; ++i) {
     const float dz = static_cast<float>(i) * kCoinSpacing;
     switch (pattern) {
-      case CoinPattern::Line: coin(e, t, {laneX(lane), kPickupY, dz}); break;
+      case CoinPattern::Line:
+        coin(e, t, {laneX(lane), kPickupY, dz});
+        break;
       case CoinPattern::Zigzag: {
         constexpr int kWalk[] = {0, 1, 2, 1};
         coin(e, t, {laneX(kWalk[(i + lane) % 4]), kPickupY, dz});

@@ -53,8 +53,7 @@ SceneObject& jumpingAnimal(Engine& e, Transform& parent, float z, bool fromRight
 SceneObject& pickup(Engine& e, Transform& parent, std::string_view tag, float z, int lane);
 
 // Trigger volumes across the whole track.
-SceneObject& volume(Engine& e, Transform& parent, std::string_view tag, float zStart, float length,
-                    float height = 0);
+SceneObject& volume(Engine& e, Transform& parent, std::string_view tag, float zStart, float length, float height = 0);
 SceneObject& water(Engine& e, Transform& parent, float zStart, float length);
 
 // Scenery beside the track.

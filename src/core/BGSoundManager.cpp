@@ -1,8 +1,8 @@
 #include "core/BGSoundManager.h"
 
-#include "platform/engine/present/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/base/StaticResets.h"
+#include "platform/engine/present/AudioSource.h"
 
 velmora::Ref<BGSoundManager> BGSoundManager::instance;
 

@@ -5,9 +5,8 @@
 namespace velmora {
 
 PressOnlyButtons& PressOnlyButtons::add(PressButtonRow row) {
-  buttons_.add({.texture = std::move(row.texture),
-                .condition = std::move(row.condition),
-                .onPress = std::move(row.onPress)});
+  buttons_.add(
+      {.texture = std::move(row.texture), .condition = std::move(row.condition), .onPress = std::move(row.onPress)});
   return *this;
 }
 

@@ -1,10 +1,10 @@
 // The horse-selection screen's GUI sizing and its table of press-and-release buttons.
 #include "menus/HorseSelectionTween.h"
 
+#include "core/BGSoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiTexture.h"
 #include "platform/engine/present/TweenService.h"
-#include "core/BGSoundManager.h"
 
 using velmora::ButtonRow;
 using velmora::GuiTexture;

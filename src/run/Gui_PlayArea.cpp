@@ -1,8 +1,8 @@
 #include "run/Gui_PlayArea.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/present/GuiText.h"
 #include "platform/engine/base/StaticResets.h"
+#include "platform/engine/present/GuiText.h"
 
 #include <charconv>
 #include <cstring>

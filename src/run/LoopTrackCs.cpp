@@ -3,16 +3,16 @@
 #include "core/GameEnums.h"
 #include "core/ObjectNames.h"
 #include "core/RunEvents.h"
-#include "core/ScreenFractions.h"
 #include "core/SceneFlow.h"
+#include "core/ScreenFractions.h"
 #include "platform/app/App.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/base/StaticResets.h"
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/AudioSource.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/engine/present/GuiTexture.h"
 #include "platform/engine/present/ParticleSystem.h"
-#include "platform/engine/base/StaticResets.h"
 #include "platform/prefs/PrefsStore.h"
 #include "run/PlyerMStright.h"
 
@@ -143,16 +143,26 @@ void LoopTrackCs::findBoards() {
     std::string_view name;
   };
   const Named boards[] = {
-      {&TryAgainReset, "TryAgainReset"}, {&tryaAgainBoard, "tryaAgainBoard"}, {&TryAgainMore, "TryAgainMore"},
-      {&TryAgainHome, "TryAgainHome"},   {&pauseReset, "pauseReset"},         {&pauseBoard, "pauseBoard"},
-      {&pauseMore, "pauseMore"},         {&pauseHome, "pauseHome"},           {&pauseButton, "pauseButton"},
-      {&coinsTexture, "coinsTexture"},   {&distanceTexture, "distanceTexture"}, {&saveMeBoard, "saveMeBoard"},
+      {&TryAgainReset, "TryAgainReset"},
+      {&tryaAgainBoard, "tryaAgainBoard"},
+      {&TryAgainMore, "TryAgainMore"},
+      {&TryAgainHome, "TryAgainHome"},
+      {&pauseReset, "pauseReset"},
+      {&pauseBoard, "pauseBoard"},
+      {&pauseMore, "pauseMore"},
+      {&pauseHome, "pauseHome"},
+      {&pauseButton, "pauseButton"},
+      {&coinsTexture, "coinsTexture"},
+      {&distanceTexture, "distanceTexture"},
+      {&saveMeBoard, "saveMeBoard"},
   };
   for (const Named& b : boards) {
     if (SceneObject* o = engine().find(b.name))
       if (auto* texture = o->getComponent<GuiTexture>()) *b.field = texture;
-    if (*b.field) sizeToScreenWidth(**b.field);
-    else engine().log().warn("board texture '{}' is missing from the game scene", b.name);
+    if (*b.field)
+      sizeToScreenWidth(**b.field);
+    else
+      engine().log().warn("board texture '{}' is missing from the game scene", b.name);
   }
   for (Ref<GuiTexture>* assigned : {&saveclose, &savevideobtn})
     if (*assigned) sizeToScreenWidth(**assigned);

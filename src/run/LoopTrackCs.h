@@ -182,6 +182,6 @@ class LoopTrackCs : public velmora::GameComponent, public velmora::WidthSizing {
   // The press stage's buttons and the release stage's, each in its own order.
   velmora::PressReleaseButtons pressButtons_;
   velmora::PressReleaseButtons releaseButtons_;
-  int savedDeath_ = 0;  // the last death a save-me video continued
+  int savedDeath_ = 0;              // the last death a save-me video continued
   velmora::Ref<RunEvents> events_;  // found at the start; null when nobody follows the run
 };

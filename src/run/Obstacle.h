@@ -16,10 +16,10 @@ class Transform;
 // random lane far ahead, and it steps forward out of any other obstacle or wood it lands in.
 class Obstacle : public velmora::GameComponent {
  public:
-  velmora::Ref<velmora::Transform> player;  // the runner, picked up 1 s after start
-  float PlayerXpos = 0;                     // the runner's z - 100
-  int RandomX = 0;                          // lane index of the last jump
-  float RandomZ = 0;                        // distance ahead of PlayerXpos of the last jump
+  velmora::Ref<velmora::Transform> player;             // the runner, picked up 1 s after start
+  float PlayerXpos = 0;                                // the runner's z - 100
+  int RandomX = 0;                                     // lane index of the last jump
+  float RandomZ = 0;                                   // distance ahead of PlayerXpos of the last jump
   std::array<int, 3> coinPos = TrackGeometry::kLaneX;  // lane x positions
 
   void start() override;

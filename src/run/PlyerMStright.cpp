@@ -5,11 +5,11 @@
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
 #include "platform/app/App.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/base/StaticResets.h"
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/AudioSource.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/present/ParticleSystem.h"
-#include "platform/engine/base/StaticResets.h"
 #include "platform/engine/present/TweenService.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -62,29 +62,28 @@ constexpr std::string_view kFlags[] = {"Jump", "LeftTurn", "RightTurn", "Roll", 
 }  // namespace
 
 const velmora::MethodTable& PlyerMStright::callableMethods() {
-  static const velmora::MethodTable t{"PlyerMStright",
-                                      {
-                                          velmora::method("Jump", &PlyerMStright::Jump),
-                                          velmora::method("LeftTurn", &PlyerMStright::LeftTurn),
-                                          velmora::method("RightTurn", &PlyerMStright::RightTurn),
-                                          velmora::method("Roll", &PlyerMStright::Roll),
-                                          velmora::method("Fall", &PlyerMStright::Fall),
-                                          velmora::method("restoreCartPos", &PlyerMStright::restoreCartPos),
-                                          velmora::method("stopGameTesting", &PlyerMStright::stopGameTesting),
-                                          velmora::method("levelFailPopup", &PlyerMStright::levelFailPopup),
-                                          velmora::method("notClickedSaveMe", &PlyerMStright::notClickedSaveMe),
-                                          velmora::method("Ad_LeveFail_RunAction", &PlyerMStright::Ad_LeveFail_RunAction),
-                                          velmora::method("ScorePushing", &PlyerMStright::ScorePushing),
-                                          velmora::method("AddMoreCoins", &PlyerMStright::AddMoreCoins),
-                                      }};
+  static const velmora::MethodTable t{
+      "PlyerMStright",
+      {
+          velmora::method("Jump", &PlyerMStright::Jump),
+          velmora::method("LeftTurn", &PlyerMStright::LeftTurn),
+          velmora::method("RightTurn", &PlyerMStright::RightTurn),
+          velmora::method("Roll", &PlyerMStright::Roll),
+          velmora::method("Fall", &PlyerMStright::Fall),
+          velmora::method("restoreCartPos", &PlyerMStright::restoreCartPos),
+          velmora::method("stopGameTesting", &PlyerMStright::stopGameTesting),
+          velmora::method("levelFailPopup", &PlyerMStright::levelFailPopup),
+          velmora::method("notClickedSaveMe", &PlyerMStright::notClickedSaveMe),
+          velmora::method("Ad_LeveFail_RunAction", &PlyerMStright::Ad_LeveFail_RunAction),
+          velmora::method("ScorePushing", &PlyerMStright::ScorePushing),
+          velmora::method("AddMoreCoins", &PlyerMStright::AddMoreCoins),
+      }};
   return t;
 }
 
 velmora::Rigidbody* PlyerMStright::body() const { return body_.get(); }
 
-velmora::Transform* PlyerMStright::steeredModel() const {
-  return myplayer ? &myplayer->transform() : &transform();
-}
+velmora::Transform* PlyerMStright::steeredModel() const { return myplayer ? &myplayer->transform() : &transform(); }
 
 void PlyerMStright::awake() {
   body_ = sceneObject().getComponent<velmora::Rigidbody>();
@@ -149,8 +148,10 @@ void PlyerMStright::update() {
 
 void PlyerMStright::steer() {
   const float t = 2 * maxXlimit * engine().input().acceleration().x;
-  if (t >= minXlimit && t <= maxXlimit) xMove = t;
-  else xMove = std::clamp(xMove, minXlimit, maxXlimit);
+  if (t >= minXlimit && t <= maxXlimit)
+    xMove = t;
+  else
+    xMove = std::clamp(xMove, minXlimit, maxXlimit);
 
   if (!moveIt) return;
   velmora::Transform& model = *steeredModel();
@@ -179,8 +180,10 @@ void PlyerMStright::readGestures() {
     if (canPlayerMove && engine().time().timeScale() == 1) {
       if (tempx > tempy) {
         if (tempx > minimumDrag) {
-          if (XX < 0) LeftTurn();
-          else RightTurn();
+          if (XX < 0)
+            LeftTurn();
+          else
+            RightTurn();
           canPlayerMove = false;
         }
       } else if (tempy > minimumDrag) {

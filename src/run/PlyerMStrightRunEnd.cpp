@@ -69,8 +69,8 @@ void PlyerMStright::endRun(RunEnd how) {
   if (!runGoing_) return;
   runGoing_ = false;
   if (events_)
-    events_->raise(RunEnded{
-        .how = how, .distance = distance_, .coins = coins_, .speed = PlayerVelocity, .deaths = deaths_});
+    events_->raise(
+        RunEnded{.how = how, .distance = distance_, .coins = coins_, .speed = PlayerVelocity, .deaths = deaths_});
 }
 
 void PlyerMStright::recordRun() {

@@ -4,11 +4,11 @@
 #include "core/ObjectNames.h"
 #include "core/ScreenFractions.h"
 #include "platform/app/App.h"
-#include "platform/engine/present/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/base/StaticResets.h"
+#include "platform/engine/present/Camera.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/engine/present/GuiTexture.h"
-#include "platform/engine/base/StaticResets.h"
 #include "platform/engine/present/TweenService.h"
 #include "platform/prefs/PrefsStore.h"
 #include "run/PlyerMStright.h"
@@ -104,12 +104,17 @@ void SmoothFollowCs::update() {
   }
 
   if (!onlyTopView) {
-    if (startingCamView) wantedPosition = target->transformPoint({8, h + 4, 13 - distance});
-    else if (changeCamPosition == 1) wantedPosition = target->transformPoint({3, h + 4.2f, 4.5f - distance});
-    else if (changeCamPosition == 2) wantedPosition = target->transformPoint({8, h + 4, 13 - distance});
+    if (startingCamView)
+      wantedPosition = target->transformPoint({8, h + 4, 13 - distance});
+    else if (changeCamPosition == 1)
+      wantedPosition = target->transformPoint({3, h + 4.2f, 4.5f - distance});
+    else if (changeCamPosition == 2)
+      wantedPosition = target->transformPoint({8, h + 4, 13 - distance});
   } else {
-    if (changeCamPosition2 == 1) wantedPosition = target->transformPoint({4, h + 2, 15 - distance});
-    else if (changeCamPosition2 == 2) wantedPosition = target->transformPoint({0, h + 15, 3 - distance});
+    if (changeCamPosition2 == 1)
+      wantedPosition = target->transformPoint({4, h + 2, 15 - distance});
+    else if (changeCamPosition2 == 2)
+      wantedPosition = target->transformPoint({0, h + 15, 3 - distance});
   }
   self.setPosition(velmora::math::lerp(self.position(), wantedPosition, follow));
 

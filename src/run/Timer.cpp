@@ -2,8 +2,8 @@
 
 #include "core/ScreenFractions.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/present/GuiText.h"
 #include "platform/engine/base/StaticResets.h"
+#include "platform/engine/present/GuiText.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "core/CoinBalance.h"
 #include "core/GameEnums.h"
-#include "core/ScreenFractions.h"
 #include "core/SceneFlow.h"
+#include "core/ScreenFractions.h"
 #include "platform/app/App.h"
-#include "platform/engine/present/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/present/Camera.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/app/GameComponent.h"
-#include "platform/engine/present/Gui.h"
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/present/Gui.h"
 
 #include <string>
 

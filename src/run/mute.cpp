@@ -1,8 +1,8 @@
 #include "run/mute.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/present/GuiTexture.h"
 #include "platform/engine/base/StaticResets.h"
+#include "platform/engine/present/GuiTexture.h"
 
 bool mute::mute1 = false;
 

@@ -1,8 +1,8 @@
 #include "run/runAndJumpSound.h"
 
-#include "platform/engine/present/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/base/StaticResets.h"
+#include "platform/engine/present/AudioSource.h"
 #include "run/PlyerMStright.h"
 
 velmora::Ref<runAndJumpSound> runAndJumpSound::mee;

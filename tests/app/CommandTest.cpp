@@ -32,8 +32,7 @@ TEST_F(Command, ATapDrivenRideFromTheMenuToHome) {
   EXPECT_EQ(second["ended"], "declined");
   EXPECT_EQ(report["progress"]["keys"], 2);
   EXPECT_GE(report["adsShown"]["rewarded"], 1);
-  EXPECT_EQ(report["progress"]["bestDistance"],
-            std::max(first["distance"].get<int>(), second["distance"].get<int>()));
+  EXPECT_EQ(report["progress"]["bestDistance"], std::max(first["distance"].get<int>(), second["distance"].get<int>()));
 
   const std::vector<Json> events = trace(dir / "t.jsonl");
   std::vector<std::string> scenes;
@@ -45,9 +44,9 @@ TEST_F(Command, ATapDrivenRideFromTheMenuToHome) {
   for (const Json& e : of(events, "board"))
     if (e["name"] == "saveMe" || e["name"] == "tryAgain")
       runBoards.push_back(e["name"].get<std::string>() + (e["shown"] ? " in" : " out"));
-  EXPECT_EQ(runBoards, (std::vector<std::string>{"saveMe in", "saveMe out", "saveMe in", "saveMe out", "tryAgain in",
-                                                 "tryAgain out", "saveMe in", "saveMe out", "tryAgain in",
-                                                 "tryAgain out"}));
+  EXPECT_EQ(runBoards,
+            (std::vector<std::string>{"saveMe in", "saveMe out", "saveMe in", "saveMe out", "tryAgain in",
+                                      "tryAgain out", "saveMe in", "saveMe out", "tryAgain in", "tryAgain out"}));
   const std::vector<Json> urls = of(events, "url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_NE(urls[0]["address"].get<std::string>().find("/store/apps/developer?id=Orvane"), std::string::npos);
@@ -55,10 +54,10 @@ TEST_F(Command, ATapDrivenRideFromTheMenuToHome) {
 
 // Every event carries its time, frame and kind; each kind its own fields.
 TEST_F(Command, TraceEventsCarryTheirFields) {
-  ASSERT_EQ(velmora({"--seconds", "100", "--script", script("ride.txt"), "--prefs", "prefs.sqlite", "--trace",
-                     "t.jsonl"})
-                .code,
-            0);
+  ASSERT_EQ(
+      velmora({"--seconds", "100", "--script", script("ride.txt"), "--prefs", "prefs.sqlite", "--trace", "t.jsonl"})
+          .code,
+      0);
   const std::vector<Json> events = trace(dir / "t.jsonl");
   ASSERT_FALSE(events.empty());
   double lastT = 0;

@@ -2,8 +2,8 @@
 // that it rewrites; a pipe or a file gets none of it (the end-to-end tests read standard
 // error from a file and find it empty).
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

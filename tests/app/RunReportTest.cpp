@@ -44,8 +44,8 @@ TEST(RunReport, JsonHasItsDocumentedKeys) {
   using V = std::vector<std::string>;
   EXPECT_EQ(keys(j), (V{"play", "runs", "summary", "progress", "scenes", "adsShown", "purchases", "achievements"}));
   EXPECT_EQ(keys(j["play"]), (V{"seconds", "frames", "seed", "input", "lastScene"}));
-  EXPECT_EQ(keys(j["runs"][0]), (V{"horse", "startedAt", "seconds", "distance", "coins", "keysUsed", "deaths", "saveMes",
-                                   "ended", "topSpeed"}));
+  EXPECT_EQ(keys(j["runs"][0]), (V{"horse", "startedAt", "seconds", "distance", "coins", "keysUsed", "deaths",
+                                   "saveMes", "ended", "topSpeed"}));
   EXPECT_EQ(keys(j["summary"]), (V{"runs", "meanSeconds", "meanDistance"}));
   EXPECT_EQ(keys(j["progress"]), (V{"coinBalance", "bestDistance", "keys", "horsesOwned"}));
   EXPECT_EQ(keys(j["purchases"]), (V{"horses", "billing"}));

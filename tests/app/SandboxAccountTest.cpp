@@ -22,9 +22,7 @@ struct SandboxAccountTest : ::testing::Test {
   }
 };
 
-TEST_F(SandboxAccountTest, LivesBesideTheStore) {
-  EXPECT_EQ(file, dir / "prefs.sqlite.sandbox.json");
-}
+TEST_F(SandboxAccountTest, LivesBesideTheStore) { EXPECT_EQ(file, dir / "prefs.sqlite.sandbox.json"); }
 
 TEST_F(SandboxAccountTest, KeepsTheOrderNumberAndTheOwnedPurchases) {
   SandboxAccount account;

@@ -85,9 +85,9 @@ TEST_F(GameSceneTest, TwoSegmentsOfFiveThemesHoldEveryKindOfPieceTheRunReactsTo)
     }
   }
   EXPECT_EQ(looks.size(), 5u);
-  for (const char* tag : {"Coin", "Obstacle", "ObstacleNew", "SlideObstacle", "lifeKey", "powerKey", "Magnet", "Key",
-                          "Booster", "autoJump", "skyDesert", "skyDesertStop", "snowFallTrigger", "snowStopTrigger",
-                          "Fluid", "Wood", "Ground"})
+  for (const char* tag :
+       {"Coin", "Obstacle", "ObstacleNew", "SlideObstacle", "lifeKey", "powerKey", "Magnet", "Key", "Booster",
+        "autoJump", "skyDesert", "skyDesertStop", "snowFallTrigger", "snowStopTrigger", "Fluid", "Wood", "Ground"})
     EXPECT_TRUE(tags.count(tag)) << tag;
   EXPECT_TRUE(names.count("Box005"));
   for (const char* name : {"PlayerStartPos", "PlayerPos2", "changePosition", "changeTopPosition", "pauseButton",
@@ -172,12 +172,17 @@ TEST_P(ButtonLayout, NoTwoButtonsOverlap) {
     velmora::GuiTexture* texture;
   };
   const Button buttons[] = {
-      {"pauseButton", loop().pauseButton.get()},   {"changePosition", SmoothFollowCs::mee->changePosition.get()},
+      {"pauseButton", loop().pauseButton.get()},
+      {"changePosition", SmoothFollowCs::mee->changePosition.get()},
       {"changeTopPosition", SmoothFollowCs::mee->changeTopPosition.get()},
-      {"helpokBtn", loop().helpokBtn.get()},       {"TryAgainHome", loop().TryAgainHome.get()},
-      {"TryAgainReset", loop().TryAgainReset.get()}, {"TryAgainMore", loop().TryAgainMore.get()},
-      {"pauseHome", loop().pauseHome.get()},       {"pauseReset", loop().pauseReset.get()},
-      {"pauseMore", loop().pauseMore.get()},       {"saveclose", loop().saveclose.get()},
+      {"helpokBtn", loop().helpokBtn.get()},
+      {"TryAgainHome", loop().TryAgainHome.get()},
+      {"TryAgainReset", loop().TryAgainReset.get()},
+      {"TryAgainMore", loop().TryAgainMore.get()},
+      {"pauseHome", loop().pauseHome.get()},
+      {"pauseReset", loop().pauseReset.get()},
+      {"pauseMore", loop().pauseMore.get()},
+      {"saveclose", loop().saveclose.get()},
       {"savevideobtn", loop().savevideobtn.get()},
       {"TryAgainShare", app.engine().find("TryAgainShare")->getComponent<velmora::GuiTexture>()},
       {"TryAgainLeaderboard", app.engine().find("TryAgainLeaderboard")->getComponent<velmora::GuiTexture>()},
@@ -277,17 +282,28 @@ TEST_P(PiecesAtSpeed, TheRunnerMeetsEveryPieceInItsLaneAtAnySpeedTheRunReaches) 
   ahead.transform().setPosition({0, 0, runner().transform().position().z + 2 * speed});
   velmora::Transform& at = ahead.transform();
   const std::string n = piece.name;
-  if (n == "coins") coinSet(e, at, 0, CoinPattern::Line, 1, 5);
-  else if (n == "coin arc") coinSet(e, at, 0, CoinPattern::Arc, 1, 1);
-  else if (n == "low obstacle") lowObstacle(e, at, 0, 1, false, "hay");
-  else if (n == "travelling obstacle") lowObstacle(e, at, 0, 1, true, "hay");
-  else if (n == "rock") rock(e, at, 0, 1, "cactus");
-  else if (n == "fence") fence(e, at, 0, 1, "fence");
-  else if (n == "beam") slideBeam(e, at, 0, 1, "icicle");
-  else if (n == "crate wall") crateWall(e, at, 0, 1);
-  else if (n == "sky volume") volume(e, at, "skyDesert", 0, 20);
-  else if (n == "snow volume") volume(e, at, "snowFallTrigger", 0, 20);
-  else pickup(e, at, n, 0, 1);
+  if (n == "coins")
+    coinSet(e, at, 0, CoinPattern::Line, 1, 5);
+  else if (n == "coin arc")
+    coinSet(e, at, 0, CoinPattern::Arc, 1, 1);
+  else if (n == "low obstacle")
+    lowObstacle(e, at, 0, 1, false, "hay");
+  else if (n == "travelling obstacle")
+    lowObstacle(e, at, 0, 1, true, "hay");
+  else if (n == "rock")
+    rock(e, at, 0, 1, "cactus");
+  else if (n == "fence")
+    fence(e, at, 0, 1, "fence");
+  else if (n == "beam")
+    slideBeam(e, at, 0, 1, "icicle");
+  else if (n == "crate wall")
+    crateWall(e, at, 0, 1);
+  else if (n == "sky volume")
+    volume(e, at, "skyDesert", 0, 20);
+  else if (n == "snow volume")
+    volume(e, at, "snowFallTrigger", 0, 20);
+  else
+    pickup(e, at, n, 0, 1);
   const int keys = app.prefs().getInt("Keys");
   app.engine().runFor(3.5);
 
@@ -299,12 +315,24 @@ TEST_P(PiecesAtSpeed, TheRunnerMeetsEveryPieceInItsLaneAtAnySpeedTheRunReaches) 
         EXPECT_EQ(Gui_PlayArea::gui->Coins, n == "coins" ? 5 : 1);
       }
       break;
-    case Outcome::KeyCounted: EXPECT_EQ(app.prefs().getInt("Keys"), keys + 1); break;
-    case Outcome::Magnet: EXPECT_TRUE(PlyerMStright::magnetEnabled); break;
-    case Outcome::Power: EXPECT_TRUE(runner().GameTesting); break;
-    case Outcome::Dies: EXPECT_TRUE(runner().StopRun); break;
-    case Outcome::SkyChanged: EXPECT_EQ(app.engine().renderSettings().skybox, loop().skyDesert); break;
-    case Outcome::Snows: EXPECT_TRUE(loop().snowFall->activeSelf()); break;
+    case Outcome::KeyCounted:
+      EXPECT_EQ(app.prefs().getInt("Keys"), keys + 1);
+      break;
+    case Outcome::Magnet:
+      EXPECT_TRUE(PlyerMStright::magnetEnabled);
+      break;
+    case Outcome::Power:
+      EXPECT_TRUE(runner().GameTesting);
+      break;
+    case Outcome::Dies:
+      EXPECT_TRUE(runner().StopRun);
+      break;
+    case Outcome::SkyChanged:
+      EXPECT_EQ(app.engine().renderSettings().skybox, loop().skyDesert);
+      break;
+    case Outcome::Snows:
+      EXPECT_TRUE(loop().snowFall->activeSelf());
+      break;
   }
   if (piece.outcome != Outcome::Dies) {
     EXPECT_FALSE(runner().StopRun) << n;
@@ -433,8 +461,8 @@ class Rider {
     return false;
   }
   bool groundAt(float x, float z) const {
-    const auto hit = app_.physics().raycast({x, 20, z}, {0, -1, 0}, 40, velmora::kAllLayers,
-                                            velmora::TriggerQuery::Ignore);
+    const auto hit =
+        app_.physics().raycast({x, 20, z}, {0, -1, 0}, 40, velmora::kAllLayers, velmora::TriggerQuery::Ignore);
     return hit && hit->collider->sceneObject().compareTag("Ground");
   }
 

@@ -141,7 +141,8 @@ void launch(velmora::App& app) {
 void goTo(MenuGame& game, std::string_view scene) {
   Loading::loadThroughLoadingScene(game.app.engine(), scene);
   game.app.engine().step();
-  for (int frame = 0; frame < 600 && game.app.engine().scenes().activeSceneName() != scene; ++frame) game.app.engine().step();
+  for (int frame = 0; frame < 600 && game.app.engine().scenes().activeSceneName() != scene; ++frame)
+    game.app.engine().step();
   ASSERT_EQ(game.app.engine().scenes().activeSceneName(), scene);
   game.app.engine().step();
 }

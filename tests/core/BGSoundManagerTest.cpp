@@ -1,6 +1,6 @@
+#include "core/BGSoundManager.h"
 #include "platform/app/App.h"
 #include "platform/engine/present/AudioSource.h"
-#include "core/BGSoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ struct ClickPlayers : ::testing::Test {
   void player(const char* clip) {
     velmora::SceneObject& o = app.engine().createObject("BGSoundManager");
     o.addComponent<velmora::AudioSource>();
-    o.addComponent<BGSoundManager>().SoundClips = {app.engine().resources().clip("play"), app.engine().resources().clip(clip)};
+    o.addComponent<BGSoundManager>().SoundClips = {app.engine().resources().clip("play"),
+                                                   app.engine().resources().clip(clip)};
   }
   void load(const char* scene) {
     app.engine().scenes().loadScene(scene);
@@ -48,7 +49,8 @@ TEST_F(ClickPlayers, EachClickCutsThePreviousOneShort) {
   clicks.PlaySound(0);
   clicks.PlaySound(1);
   std::vector<std::string> modes;
-  for (const auto& e : app.engine().trace().eventsOf("sound")) modes.push_back(e["clip"].get<std::string>() + ":" + e["mode"].get<std::string>());
+  for (const auto& e : app.engine().trace().eventsOf("sound"))
+    modes.push_back(e["clip"].get<std::string>() + ":" + e["mode"].get<std::string>());
   EXPECT_EQ(modes, (std::vector<std::string>{"play:play", "play:stop", "clickA:play"}));
   EXPECT_EQ(clicks.Source->clip, app.engine().resources().clip("clickA"));
 }

@@ -20,9 +20,9 @@ TEST(CoinBalance, AddsAndSaturatesAtTheEndsOfTheRangeInsteadOfWrapping) {
   const Case cases[] = {
       {0, 150, 150},
       {100, -30, 70},
-      {kMax - 1, 1, kMax},       // just reaches the top
-      {kMax - 1, 2, kMax},       // one past it stays there
-      {kMax, kMax, kMax},        // a doubling at the top
+      {kMax - 1, 1, kMax},  // just reaches the top
+      {kMax - 1, 2, kMax},  // one past it stays there
+      {kMax, kMax, kMax},   // a doubling at the top
       {1, std::numeric_limits<long long>::max(), kMax},
       {kMin + 1, -1, kMin},
       {kMin + 1, -2, kMin},
@@ -46,8 +46,7 @@ TEST(CoinBalance, SpendsOnlyWhatTheBalanceHolds) {
   const Case cases[] = {
       {10000, 10000, true, 0},     // exactly the price
       {9999, 10000, false, 9999},  // one short
-      {10001, 10000, true, 1},
-      {0, 0, true, 0},
+      {10001, 10000, true, 1},    {0, 0, true, 0},
       {-5, 0, false, -5},  // an edited store below zero buys nothing, not even for free
       {100, -1, false, 100},
   };

@@ -2,9 +2,9 @@
 
 #include "support/AllocationCounter.h"
 
+#include "MenuGame.h"
 #include "core/GameEnums.h"
 #include "menus/Loading.h"
-#include "MenuGame.h"
 #include "menus/characterSelTween.h"
 #include "platform/engine/present/Animator.h"
 #include "platform/engine/present/GuiText.h"
@@ -38,7 +38,9 @@ void expectNear(Vec3 actual, Vec3 expected) {
   EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-bool active(MenuGame& game, std::string_view name) { return game.app.engine().findIncludingInactive(name)->activeSelf(); }
+bool active(MenuGame& game, std::string_view name) {
+  return game.app.engine().findIncludingInactive(name)->activeSelf();
+}
 
 Vec3 camera(MenuGame& game) { return game.screen().sceneObject().transform().position(); }
 

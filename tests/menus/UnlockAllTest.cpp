@@ -1,7 +1,7 @@
 #include "menus/UnlockAll.h"
 
-#include "core/GameEnums.h"
 #include "AdController.h"
+#include "core/GameEnums.h"
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"

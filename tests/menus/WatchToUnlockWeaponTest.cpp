@@ -1,8 +1,8 @@
 #include "menus/WatchToUnlockWeapon.h"
 
-#include "core/GameEnums.h"
 #include "AdController.h"
 #include "MenuGame.h"
+#include "core/GameEnums.h"
 #include "platform/engine/present/UiText.h"
 #include "remoteconfig/gameConfigs.h"
 

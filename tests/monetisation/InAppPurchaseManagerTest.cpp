@@ -215,8 +215,8 @@ TEST(InAppPurchaseManager, ACoinPackNearTheLargestBalanceFillsItUpInsteadOfWrapp
     int before;  // in the balance, and in the tally of coins bought
     int after;
   };
-  for (const Case& c : {Case{kMax - 100001, kMax - 1}, Case{kMax - 100000, kMax}, Case{kMax - 99999, kMax},
-                        Case{kMax, kMax}}) {
+  for (const Case& c :
+       {Case{kMax - 100001, kMax - 1}, Case{kMax - 100000, kMax}, Case{kMax - 99999, kMax}, Case{kMax, kMax}}) {
     SCOPED_TRACE(c.before);
     Shop shop([&](velmora::App& app) {
       app.prefs().setInt(GameEnums::totalCoinsNSR, c.before);

@@ -2,10 +2,9 @@
 
 #include "core/GameEnums.h"
 #include "monetisation/GoogleAdMobController_Single.h"
-#include "support/AllocationCounter.h"
+#include "platform/engine/base/Trace.h"
 #include "platform/engine/present/Camera.h"
 #include "platform/engine/present/GuiText.h"
-#include "platform/engine/base/Trace.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/SandboxAdsSdk.h"
 #include "platform/services/ServiceSandboxes.h"
@@ -14,6 +13,7 @@
 #include "run/Obstacle.h"
 #include "run/coinsVisibleCheck.h"
 #include "run/cointRotation.h"
+#include "support/AllocationCounter.h"
 
 #include <climits>
 #include <ostream>
@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CoinVideoReward,
                                            RewardCase{"Skipped", velmora::RewardOutcome::Skip, false, 250, 250},
                                            RewardCase{"JustReachingTheLargestBalance", velmora::RewardOutcome::Earn,
                                                       false, INT_MAX - 1000, INT_MAX},
-                                           RewardCase{"StoppingAtTheLargestBalance", velmora::RewardOutcome::Earn, false,
-                                                      INT_MAX - 999, INT_MAX}),
+                                           RewardCase{"StoppingAtTheLargestBalance", velmora::RewardOutcome::Earn,
+                                                      false, INT_MAX - 999, INT_MAX}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

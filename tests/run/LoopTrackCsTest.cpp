@@ -195,8 +195,8 @@ TEST_F(TrackLoop, HidesAndSizesTheBoardsOnItsFirstFrame) {
     EXPECT_EQ(t->fontSize, 3840 / 50);
   // Twice the design width: twice the authored size.
   ASSERT_TRUE(loop().pauseButton);
-  EXPECT_EQ(loop().pauseButton->pixelInset(), (velmora::Rect{0, 0, 2 * loop().pauseButton->authoredSize().x,
-                                                              2 * loop().pauseButton->authoredSize().y}));
+  EXPECT_EQ(loop().pauseButton->pixelInset(),
+            (velmora::Rect{0, 0, 2 * loop().pauseButton->authoredSize().x, 2 * loop().pauseButton->authoredSize().y}));
   for (velmora::GuiTexture* t :
        {loop().TryAgainReset.get(), loop().tryaAgainBoard.get(), loop().TryAgainMore.get(), loop().TryAgainHome.get(),
         loop().pauseReset.get(), loop().pauseBoard.get(), loop().pauseMore.get(), loop().pauseHome.get(),

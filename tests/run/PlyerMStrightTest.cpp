@@ -88,20 +88,20 @@ TEST_P(Gestures, OneTouchGivesAtMostOneGestureAboveTheThreshold) {
   EXPECT_FLOAT_EQ(runner().xMove, c.laterMoveCounts ? 1.2f : 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, Gestures,
-    ::testing::Values(GestureCase{"exactly the threshold", {64, 0}, 0, false, true},
-                      GestureCase{"right", {65, 0}, 1.2f, false, false},
-                      GestureCase{"left", {-65, 10}, -1.2f, false, false}, GestureCase{"up", {0, 65}, 0, true, false},
-                      GestureCase{"down", {0, -200}, 0, false, false},
-                      GestureCase{"diagonal counts as vertical", {70, 70}, 0, true, false},
-                      GestureCase{"diagonal counts as horizontal", {71, 70}, 1.2f, false, false}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Moves, Gestures,
+                         ::testing::Values(GestureCase{"exactly the threshold", {64, 0}, 0, false, true},
+                                           GestureCase{"right", {65, 0}, 1.2f, false, false},
+                                           GestureCase{"left", {-65, 10}, -1.2f, false, false},
+                                           GestureCase{"up", {0, 65}, 0, true, false},
+                                           GestureCase{"down", {0, -200}, 0, false, false},
+                                           GestureCase{"diagonal counts as vertical", {70, 70}, 0, true, false},
+                                           GestureCase{"diagonal counts as horizontal", {71, 70}, 1.2f, false, false}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (ch == ' ') ch = '_';
+                           return n;
+                         });
 
 TEST_F(Runner, APausedGameTakesNoSwipeAndTheTouchMustStartAgain) {
   load(20);

@@ -117,7 +117,8 @@ void runDisplay(Engine& e, SmoothFollowCs& chase) {
   chase.PlayAreaGUI = &area;
   SceneObject& buttons = e.createObject("CameraButtons");
   chase.changePosition = &texture(e, ObjectNames::changePosition, &buttons.transform(), {0.92f, 0.45f, 10}, {150, 150});
-  chase.changeTopPosition = &texture(e, ObjectNames::changeTopPosition, &buttons.transform(), {0.92f, 0.22f, 10}, {150, 150});
+  chase.changeTopPosition =
+      &texture(e, ObjectNames::changeTopPosition, &buttons.transform(), {0.92f, 0.22f, 10}, {150, 150});
   texture(e, "pauseButton", nullptr, {0.92f, 0.82f, 10}, {140, 140});
   chase.magnetIcon = &e.createObject("MagnetIcon");
 }

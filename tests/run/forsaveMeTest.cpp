@@ -9,7 +9,9 @@ namespace {
 
 class SaveMeCount : public GameScene {
  protected:
-  velmora::GuiText& shown() { return *app.engine().findIncludingInactive("decrease")->getComponent<velmora::GuiText>(); }
+  velmora::GuiText& shown() {
+    return *app.engine().findIncludingInactive("decrease")->getComponent<velmora::GuiText>();
+  }
 };
 
 TEST_F(SaveMeCount, DropsOnTheTenthFrameAndThenEverySecondFrameDownToZero) {

@@ -80,14 +80,13 @@ TEST_P(PauseScreenButtons, ActOnThePress) {
   EXPECT_FLOAT_EQ(app.engine().audio().listenerVolume(), 0) << "and leaves the volume as it is";
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, PauseScreenButtons,
-                         ::testing::Values(ButtonCase{"Reset", &pauseScreen::resetBtn, SceneNames::characterSelection,
-                                                      false, true},
-                                           ButtonCase{"Close", &pauseScreen::closeBtn, SceneNames::PauseScreen, false, true},
-                                           ButtonCase{"Home", &pauseScreen::homeBtn, SceneNames::Menu, true, true},
-                                           ButtonCase{"MoreGames", &pauseScreen::mGamesBtn, SceneNames::PauseScreen, true,
-                                                      false},
-                                           ButtonCase{"Sound", &pauseScreen::audioBtn, SceneNames::PauseScreen, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, PauseScreenButtons,
+    ::testing::Values(ButtonCase{"Reset", &pauseScreen::resetBtn, SceneNames::characterSelection, false, true},
+                      ButtonCase{"Close", &pauseScreen::closeBtn, SceneNames::PauseScreen, false, true},
+                      ButtonCase{"Home", &pauseScreen::homeBtn, SceneNames::Menu, true, true},
+                      ButtonCase{"MoreGames", &pauseScreen::mGamesBtn, SceneNames::PauseScreen, true, false},
+                      ButtonCase{"Sound", &pauseScreen::audioBtn, SceneNames::PauseScreen, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

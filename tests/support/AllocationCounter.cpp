@@ -36,7 +36,9 @@ void* allocateOrNull(std::size_t size) noexcept {
 [[gnu::noinline]] void* operator new(std::size_t n) { return allocate(n, 0); }
 [[gnu::noinline]] void* operator new[](std::size_t n) { return allocate(n, 0); }
 [[gnu::noinline]] void* operator new(std::size_t n, std::align_val_t a) { return allocate(n, static_cast<size_t>(a)); }
-[[gnu::noinline]] void* operator new[](std::size_t n, std::align_val_t a) { return allocate(n, static_cast<size_t>(a)); }
+[[gnu::noinline]] void* operator new[](std::size_t n, std::align_val_t a) {
+  return allocate(n, static_cast<size_t>(a));
+}
 [[gnu::noinline]] void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocateOrNull(n); }
 [[gnu::noinline]] void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocateOrNull(n); }
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }

@@ -20,9 +20,8 @@ class TempDir {
   TempDir() {
     static std::atomic<int> counter{0};
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("velmora-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
-             std::to_string(rd()));
+    path_ = std::filesystem::temp_directory_path() / ("velmora-test-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(++counter) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {

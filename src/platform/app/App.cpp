@@ -125,8 +125,10 @@ App::App(AppConfig config) : config_(std::move(config)), engine_(config_.engine,
   prefs_->setObserver([&trace](const PrefChange& c) {
     if (!trace.enabled()) return;
     Json e{{"key", c.key}, {"type", c.typeName}};
-    if (c.deleted) e["deleted"] = true;
-    else if (c.value) e["value"] = prefValueJson(*c.value);
+    if (c.deleted)
+      e["deleted"] = true;
+    else if (c.value)
+      e["value"] = prefValueJson(*c.value);
     trace.emit("pref", std::move(e));
   });
   prefs_->setDiagnostics([&log](std::string_view line) { log.error("{}", line); });

@@ -1,9 +1,9 @@
 #include "platform/engine/Engine.h"
 
-#include "platform/engine/present/Camera.h"
 #include "platform/engine/EngineModule.h"
-#include "platform/engine/present/Gui.h"
 #include "platform/engine/base/StaticResets.h"
+#include "platform/engine/present/Camera.h"
+#include "platform/engine/present/Gui.h"
 #include "platform/engine/present/TweenService.h"
 
 #include <algorithm>
@@ -276,8 +276,8 @@ void Engine::advanceClocks() {
   time_.frameCount_ += 1;
   time_.unscaledDeltaTime_ = dt;
   time_.deltaTime_ = dt * time_.timeScale_;
-  time_.smoothDeltaTime_ = time_.frameCount_ == 1 ? time_.deltaTime_
-                                                  : time_.smoothDeltaTime_ * 0.8f + time_.deltaTime_ * 0.2f;
+  time_.smoothDeltaTime_ =
+      time_.frameCount_ == 1 ? time_.deltaTime_ : time_.smoothDeltaTime_ * 0.8f + time_.deltaTime_ * 0.2f;
   time_.time_ += config_.frameTime * static_cast<double>(time_.timeScale_);
   time_.realTime_ += config_.frameTime;
 }

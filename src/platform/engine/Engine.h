@@ -2,15 +2,15 @@
 
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/base/Random.h"
+#include "platform/engine/base/Trace.h"
 #include "platform/engine/objects/Resources.h"
 #include "platform/engine/objects/SceneManager.h"
 #include "platform/engine/objects/SceneObject.h"
 #include "platform/engine/schedule/Scheduler.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/schedule/Time.h"
-#include "platform/engine/base/Trace.h"
 
 #include <array>
 #include <cstdint>
@@ -209,10 +209,8 @@ class Engine {
   static void mergeIntoHookList(HookList& list, const std::vector<Component*>& sortedAdditions);
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::array<HookList, kHookListCount> hookLists_{{{kHookUpdate, {}},
-                                                   {kHookFixedUpdate, {}},
-                                                   {kHookLateUpdate, {}},
-                                                   {kHookGui, {}}}};
+  std::array<HookList, kHookListCount> hookLists_{
+      {{kHookUpdate, {}}, {kHookFixedUpdate, {}}, {kHookLateUpdate, {}}, {kHookGui, {}}}};
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingInsert_;
   std::vector<Component*> pendingAwake_;

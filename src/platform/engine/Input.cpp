@@ -8,15 +8,21 @@ namespace velmora {
 std::optional<Key> keyFromName(std::string_view name) {
   std::string n(name);
   for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  static constexpr std::pair<std::string_view, Key> kNamed[] = {
-      {"left", Key::LeftArrow},   {"right", Key::RightArrow}, {"up", Key::UpArrow},
-      {"down", Key::DownArrow},   {"space", Key::Space},      {"escape", Key::Escape},
-      {"back", kBackKey},         {"shift", Key::LeftShift},  {"leftshift", Key::LeftShift},
-      {"rightshift", Key::RightShift}, {"return", Key::Return}, {"enter", Key::Return}};
+  static constexpr std::pair<std::string_view, Key> kNamed[] = {{"left", Key::LeftArrow},
+                                                                {"right", Key::RightArrow},
+                                                                {"up", Key::UpArrow},
+                                                                {"down", Key::DownArrow},
+                                                                {"space", Key::Space},
+                                                                {"escape", Key::Escape},
+                                                                {"back", kBackKey},
+                                                                {"shift", Key::LeftShift},
+                                                                {"leftshift", Key::LeftShift},
+                                                                {"rightshift", Key::RightShift},
+                                                                {"return", Key::Return},
+                                                                {"enter", Key::Return}};
   for (auto [s, k] : kNamed)
     if (s == n) return k;
-  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
-    return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
+  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
   if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
     return static_cast<Key>(static_cast<int>(Key::Alpha0) + (n[0] - '0'));
   return std::nullopt;
@@ -41,7 +47,9 @@ void ScriptedInput::sample(InputFrame& f, const Time&) {
         f.pointerHeld = true;
         f.pointerPosition = e.position;
         break;
-      case Kind::Move: f.pointerPosition = e.position; break;
+      case Kind::Move:
+        f.pointerPosition = e.position;
+        break;
       case Kind::Release:
         f.pointerWentUp = true;
         f.pointerHeld = false;
@@ -55,7 +63,9 @@ void ScriptedInput::sample(InputFrame& f, const Time&) {
         f.keyWentUp[k] = true;
         f.keyHeld[k] = false;
         break;
-      case Kind::Accel: f.acceleration = e.accel; break;
+      case Kind::Accel:
+        f.acceleration = e.accel;
+        break;
     }
   }
   queue_.clear();

@@ -13,9 +13,51 @@ class Time;
 
 // Keys the game reads. The Android back key is the escape key, as on the device.
 enum class Key : int {
-  LeftArrow, RightArrow, UpArrow, DownArrow, Space, Escape, LeftShift, RightShift, Return,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  Space,
+  Escape,
+  LeftShift,
+  RightShift,
+  Return,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
   Count
 };
 inline constexpr Key kBackKey = Key::Escape;
@@ -51,7 +93,10 @@ class ScriptedInput : public InputSource {
   void press(Vec2 position);
   void move(Vec2 position);
   void release(Vec2 position);
-  void tap(Vec2 position) { press(position); release(position); }
+  void tap(Vec2 position) {
+    press(position);
+    release(position);
+  }
   void setTilt(float x) { setAcceleration({x, accel_.y, accel_.z}); }
   void setAcceleration(Vec3 a);
   void keyDown(Key key);

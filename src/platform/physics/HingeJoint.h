@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/objects/Component.h"
 #include "platform/engine/base/Math.h"
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/Component.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "platform/engine/present/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/present/Camera.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsState.h"

@@ -78,7 +78,7 @@ struct BodyState {
   btTransform pose = btTransform::getIdentity();  // last given to or read from Bullet
   btTransform stepStart = btTransform::getIdentity();
   Vec3 stepStartVelocity{0, 0, 0};
-  int awakeSteps = 0;  // steps a sleeping kind of body stays awake (0: asleep or never sleeps)
+  int awakeSteps = 0;     // steps a sleeping kind of body stays awake (0: asleep or never sleeps)
   bool inBullet = false;  // in Bullet's world (see PhysicsSettings::bodilessTriggers)
 };
 
@@ -119,7 +119,7 @@ struct PhysicsWorld::Internal {
   // Broadphase work of one sync, applied in spread order (see PhysicsWorld::syncTransforms).
   std::vector<Collider*> pendingInserts;
   std::vector<btCollisionObject*> pendingBounds;
-  std::vector<Collider*> pendingReturns;  // parked colliders coming back
+  std::vector<Collider*> pendingReturns;   // parked colliders coming back
   std::vector<Collider*> leavingTriggers;  // of a body leaving the world
   std::vector<Collider*> parked;
   btNodeStack treeStack;

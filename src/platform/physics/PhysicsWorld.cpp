@@ -187,9 +187,8 @@ void recordEntry(Transform& t, std::vector<T*> TransformRecord::*list, T& entry,
   }
   std::vector<T*>& v = record->*list;
   if (on) {
-    const auto at = std::upper_bound(v.begin(), v.end(), &entry, [](const T* a, const T* b) {
-      return a->creationOrder() < b->creationOrder();
-    });
+    const auto at = std::upper_bound(v.begin(), v.end(), &entry,
+                                     [](const T* a, const T* b) { return a->creationOrder() < b->creationOrder(); });
     v.insert(at, &entry);
   } else {
     std::erase(v, &entry);
@@ -220,16 +219,14 @@ void PhysicsWorld::refreshOwnTurns(Transform& t) {
   if (record)
     for (const Collider* c : record->colliders) {
       const Placement p = c->state_->placement;
-      const bool inPlace = c->rotationInvariant() && c->center() == Vec3{0, 0, 0} &&
-                           (p == Placement::Static || p == Placement::None);
+      const bool inPlace =
+          c->rotationInvariant() && c->center() == Vec3{0, 0, 0} && (p == Placement::Static || p == Placement::None);
       if (!inPlace) matter = true;
     }
   t.setOwnTurnsObserved(matter);
 }
 
-void PhysicsWorld::transformChanged(Transform& changed, unsigned what) {
-  markSubtree(changed, changed, what, nullptr);
-}
+void PhysicsWorld::transformChanged(Transform& changed, unsigned what) { markSubtree(changed, changed, what, nullptr); }
 
 // Marks what lies below a changed transform. Colliders that belong to a body found on the
 // way down move with that body and need nothing of their own, unless sizes changed; the
@@ -439,8 +436,10 @@ void PhysicsWorld::rebuildShape(Collider& c) {
                                                                         in_->dispatcher.get());
         in_->pendingBounds.push_back(s.object.get());
       }
-      if (s.placement == Placement::Static) wake(c);
-      else wake(*s.body);
+      if (s.placement == Placement::Static)
+        wake(c);
+      else
+        wake(*s.body);
       break;
     case Placement::BodyChild:
       markBody(*s.body, kBodyCompound);
@@ -495,8 +494,10 @@ void PhysicsWorld::placeStandalone(Collider& c) {
   }
   o.setCollisionFlags(flags);
   // Whatever comes in meets its neighbours at least once.
-  if (s.placement == Placement::Static) wake(c);
-  else wake(*s.body);
+  if (s.placement == Placement::Static)
+    wake(c);
+  else
+    wake(*s.body);
   const btTransform frame = colliderFrame(c);
   const bool moved = !bt::sameFrame(frame, o.getWorldTransform());
   o.setWorldTransform(frame);
@@ -517,8 +518,10 @@ void PhysicsWorld::placeStandalone(Collider& c) {
   proxy.m_collisionFilterMask = isStatic ? kMaskStatic : kMaskAll;
   // Safe to renumber: a parked object has no pairs.
   proxy.m_uniqueId = proxyIdBefore(s.serial) + 1;
-  if (moved) in_->pendingBounds.push_back(&o);
-  else in_->pendingReturns.push_back(&c);
+  if (moved)
+    in_->pendingBounds.push_back(&o);
+  else
+    in_->pendingReturns.push_back(&c);
 }
 
 namespace {
@@ -606,8 +609,7 @@ void PhysicsWorld::unplace(Collider& c, bool leaving) {
   // so that Bullet's passes over its objects see only what is about; one destroyed with its
   // object never comes back.
   const SceneObject& o = c.sceneObject();
-  const bool parks =
-      leaving && settings_.parkLeavers && (!o.activeSelf() || !c.enabled()) && !o.markedForDestroy();
+  const bool parks = leaving && settings_.parkLeavers && (!o.activeSelf() || !c.enabled()) && !o.markedForDestroy();
   switch (s.placement) {
     case Placement::Static:
     case Placement::BodyTrigger:

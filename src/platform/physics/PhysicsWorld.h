@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/present/Camera.h"
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/base/Math.h"
+#include "platform/engine/present/Camera.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/RaycastHit.h"

@@ -4,15 +4,15 @@
 // frames Bullet is given, drag as Bullet's damping, and the swap-remove of the world's
 // lists. Not for use outside the physics layer.
 
-#include "platform/engine/schedule/Time.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/schedule/Time.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace velmora::physics_internal {

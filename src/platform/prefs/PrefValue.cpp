@@ -37,11 +37,21 @@ void appendJsonString(std::string& out, std::string_view s) {
   for (char c : s) {
     auto u = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (u < 0x20) {
           out += "\\u00";
@@ -60,8 +70,7 @@ void putU32(std::vector<unsigned char>& out, std::uint32_t v) {
 }
 
 std::uint32_t getU32(const unsigned char* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 
 }  // namespace
@@ -77,9 +86,15 @@ std::optional<PrefType> prefTypeFromName(std::string_view name) {
 std::string prefValueToText(const PrefValue& value) {
   std::string out;
   switch (prefTypeOf(value)) {
-    case PrefType::Int: appendInt(out, std::get<std::int32_t>(value)); break;
-    case PrefType::Float: appendFloat(out, std::get<float>(value)); break;
-    case PrefType::Text: out = std::get<std::string>(value); break;
+    case PrefType::Int:
+      appendInt(out, std::get<std::int32_t>(value));
+      break;
+    case PrefType::Float:
+      appendFloat(out, std::get<float>(value));
+      break;
+    case PrefType::Text:
+      out = std::get<std::string>(value);
+      break;
     case PrefType::IntArray: {
       out += '[';
       const auto& a = std::get<std::vector<std::int32_t>>(value);

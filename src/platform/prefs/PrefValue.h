@@ -14,8 +14,7 @@ namespace velmora {
 // a value's type is its variant index.
 enum class PrefType : std::uint8_t { Int, Float, Text, IntArray, TextArray };
 
-using PrefValue =
-    std::variant<std::int32_t, float, std::string, std::vector<std::int32_t>, std::vector<std::string>>;
+using PrefValue = std::variant<std::int32_t, float, std::string, std::vector<std::int32_t>, std::vector<std::string>>;
 
 // "int", "float", "text", "int[]", "text[]": the names the trace, `prefs list` and the
 // type column of the store file use.

@@ -34,19 +34,21 @@ constexpr const char* kCreateSchema =
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
-std::string sqliteError(sqlite3* db, int rc) {
-  return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-}
+std::string sqliteError(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
 
 // Only what SQLite itself calls not-a-database or corrupt sets a file aside; a file that
 // is locked or unreadable for the moment is left where it is, untouched.
 Probe fromCode(sqlite3* db, int rc) {
   switch (rc & 0xFF) {
-    case SQLITE_NOTADB: return {Verdict::Damaged, "it is not an SQLite database"};
-    case SQLITE_CORRUPT: return {Verdict::Damaged, std::string("it is corrupt (") + sqliteError(db, rc) + ")"};
+    case SQLITE_NOTADB:
+      return {Verdict::Damaged, "it is not an SQLite database"};
+    case SQLITE_CORRUPT:
+      return {Verdict::Damaged, std::string("it is corrupt (") + sqliteError(db, rc) + ")"};
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return {Verdict::Failed, "it is in use by another program"};
-    default: return {Verdict::Failed, sqliteError(db, rc)};
+    case SQLITE_LOCKED:
+      return {Verdict::Failed, "it is in use by another program"};
+    default:
+      return {Verdict::Failed, sqliteError(db, rc)};
   }
 }
 
@@ -108,8 +110,7 @@ bool readValue(sqlite3_stmt* s, PrefType type, PrefValue& out) {
     case PrefType::Int: {
       if (kind != SQLITE_INTEGER) return false;
       sqlite3_int64 v = sqlite3_column_int64(s, col);
-      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        return false;
+      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
       out.emplace<std::int32_t>(static_cast<std::int32_t>(v));
       return true;
     }
@@ -166,9 +167,9 @@ Probe loadEntries(sqlite3* db, std::vector<std::pair<std::string, PrefValue>>& o
 }
 
 Probe createSchema(sqlite3* db) {
-  std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateSchema + "; PRAGMA application_id = " +
-                    std::to_string(PrefsDatabase::kApplicationId) + "; PRAGMA user_version = " +
-                    std::to_string(PrefsDatabase::kFormat) + "; COMMIT;";
+  std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateSchema +
+                    "; PRAGMA application_id = " + std::to_string(PrefsDatabase::kApplicationId) +
+                    "; PRAGMA user_version = " + std::to_string(PrefsDatabase::kFormat) + "; COMMIT;";
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     Probe p = fromCode(db, rc);
@@ -223,8 +224,7 @@ Probe configure(sqlite3* db, bool fresh, std::string& note) {
            "'); every write is still kept, but writes are slower";
   // The log grows by one page per write; after a checkpoint SQLite reuses it from the
   // start and cuts it back to this size.
-  rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA journal_size_limit = 1048576", nullptr, nullptr,
-                    nullptr);
+  rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA journal_size_limit = 1048576", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fromCode(db, rc);
   if (fresh) return createSchema(db);
   return {};
@@ -282,8 +282,8 @@ struct Attempt {
 Attempt attempt(const fs::path& file, std::vector<std::pair<std::string, PrefValue>>& entries,
                 std::vector<std::string>& unreadable) {
   Attempt a;
-  int rc = sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(a.db, 1000);
     // Until the file is known to be ours, closing must not fold a log into it.
@@ -311,8 +311,8 @@ PrefsDatabase::Opened PrefsDatabase::open(const fs::path& file) {
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
-      out.message = "The preference store " + name + " cannot be created: its folder " +
-                    quoted(file.parent_path()) + " cannot be made (" + ec.message() + ").";
+      out.message = "The preference store " + name + " cannot be created: its folder " + quoted(file.parent_path()) +
+                    " cannot be made (" + ec.message() + ").";
       return out;
     }
   }
@@ -330,8 +330,8 @@ PrefsDatabase::Opened PrefsDatabase::open(const fs::path& file) {
     fs::path aside;
     std::string error;
     if (!setAside(file, aside, error)) {
-      out.message = "The preference store " + name + " is not a valid store (" + a.probe.reason + "), and " +
-                    error + "; it was left as it is.";
+      out.message = "The preference store " + name + " is not a valid store (" + a.probe.reason + "), and " + error +
+                    "; it was left as it is.";
       return out;
     }
     setAsideNote = "The preference store " + name + " was not a valid store (" + a.probe.reason +
@@ -362,8 +362,8 @@ PrefsDatabase::Opened PrefsDatabase::open(const fs::path& file) {
     db->checkpointer_ = WalCheckpointer::start(file, error);
     if (!db->checkpointer_) {
       out.entries.clear();
-      out.message = "The preference store " + name + " cannot be opened: its checkpoint connection failed (" +
-                    error + ").";
+      out.message =
+          "The preference store " + name + " cannot be opened: its checkpoint connection failed (" + error + ").";
       return out;
     }
     sqlite3_wal_autocheckpoint(a.db, 0);
@@ -430,7 +430,9 @@ bool PrefsDatabase::bindAndStep(std::string_view key, const PrefValue& value) {
   bindText(1, key);
   bindText(2, prefTypeName(value));
   switch (prefTypeOf(value)) {
-    case PrefType::Int: sqlite3_bind_int(s, 3, std::get<std::int32_t>(value)); break;
+    case PrefType::Int:
+      sqlite3_bind_int(s, 3, std::get<std::int32_t>(value));
+      break;
     case PrefType::Float: {
       float f = std::get<float>(value);
       if (std::isnan(f))
@@ -439,7 +441,9 @@ bool PrefsDatabase::bindAndStep(std::string_view key, const PrefValue& value) {
         sqlite3_bind_double(s, 3, f);
       break;
     }
-    case PrefType::Text: bindText(3, std::get<std::string>(value)); break;
+    case PrefType::Text:
+      bindText(3, std::get<std::string>(value));
+      break;
     case PrefType::IntArray:
     case PrefType::TextArray:
       if (prefTypeOf(value) == PrefType::IntArray)
@@ -476,9 +480,7 @@ bool PrefsDatabase::begin() {
   return sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK || fail();
 }
 
-bool PrefsDatabase::commit() {
-  return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || fail();
-}
+bool PrefsDatabase::commit() { return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || fail(); }
 
 void PrefsDatabase::rollback() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 

@@ -95,11 +95,21 @@ PrefValue& PrefsStore::slot(std::string_view key, PrefType type) {
   PrefValue& v = it->second;
   if (prefTypeOf(v) != type) {
     switch (type) {
-      case PrefType::Int: v.emplace<std::int32_t>(); break;
-      case PrefType::Float: v.emplace<float>(); break;
-      case PrefType::Text: v.emplace<std::string>(); break;
-      case PrefType::IntArray: v.emplace<std::vector<std::int32_t>>(); break;
-      case PrefType::TextArray: v.emplace<std::vector<std::string>>(); break;
+      case PrefType::Int:
+        v.emplace<std::int32_t>();
+        break;
+      case PrefType::Float:
+        v.emplace<float>();
+        break;
+      case PrefType::Text:
+        v.emplace<std::string>();
+        break;
+      case PrefType::IntArray:
+        v.emplace<std::vector<std::int32_t>>();
+        break;
+      case PrefType::TextArray:
+        v.emplace<std::vector<std::string>>();
+        break;
     }
   }
   return v;
@@ -272,8 +282,7 @@ void PrefsStore::refused(std::string_view what) {
   failing_ = true;
   if (diagnostics_)
     diagnostics_("The preference store '" + db_->file().string() + "' refused " + std::string(what) + " (" +
-                 db_->lastError() +
-                 "); the game goes on with the value in memory, and the file is caught up later.");
+                 db_->lastError() + "); the game goes on with the value in memory, and the file is caught up later.");
 }
 
 void PrefsStore::notify(const PrefChange& change) const {
@@ -285,8 +294,8 @@ bool PrefsStore::save() {
   if (!inSync() && !catchUp()) return false;
   if (!db_->checkpointAndWait()) {
     if (diagnostics_)
-      diagnostics_("The preference store '" + db_->file().string() +
-                   "' could not fold its log into the file (" + db_->lastError() + "); the log still holds every write.");
+      diagnostics_("The preference store '" + db_->file().string() + "' could not fold its log into the file (" +
+                   db_->lastError() + "); the log still holds every write.");
     return false;
   }
   return true;

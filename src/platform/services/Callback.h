@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/objects/Component.h"
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/Component.h"
 
 #include <concepts>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "platform/app/App.h"
 #include "platform/app/GameComponent.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/net/WebClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/ServiceSandboxes.h"
 #include "support/TempDir.h"

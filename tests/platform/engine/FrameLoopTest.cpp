@@ -50,8 +50,7 @@ TEST(FrameLoop, HooksRunInFrameOrder) {
   r.invoke("ping", 0);
   // Second frame: t = 0.0333, one fixed step is due; the delayed call fires after update.
   e.step();
-  EXPECT_EQ(j, (std::vector<std::string>{"a:fixedUpdate", "a:update", "a:ping", "a:lateUpdate", "a:onGUI",
-                                         "a:onGUI"}));
+  EXPECT_EQ(j, (std::vector<std::string>{"a:fixedUpdate", "a:update", "a:ping", "a:lateUpdate", "a:onGUI", "a:onGUI"}));
 }
 
 TEST(FrameLoop, ExecutionOrderIsCreationOrderAndNewObjectsStartNextFrame) {
@@ -79,8 +78,7 @@ TEST(FrameLoop, ExecutionOrderIsCreationOrderAndNewObjectsStartNextFrame) {
   std::vector<std::string> updates;
   for (auto& s : j)
     if (s.ends_with(":update") || s.ends_with(":start")) updates.push_back(s);
-  EXPECT_EQ(updates, (std::vector<std::string>{"a:update", "b:update", "c:start", "a:update", "b:update",
-                                               "c:update"}));
+  EXPECT_EQ(updates, (std::vector<std::string>{"a:update", "b:update", "c:start", "a:update", "b:update", "c:update"}));
 }
 
 TEST(FrameLoop, FixedStepsFollowScaledTimeAndStopWhilePaused) {

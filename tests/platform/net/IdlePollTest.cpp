@@ -1,6 +1,6 @@
 // The idle cost of the per-frame poll: nothing on the heap.
-#include "support/AllocationCounter.h"
 #include "NetTestSupport.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

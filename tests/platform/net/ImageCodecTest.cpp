@@ -1,5 +1,5 @@
-#include "platform/net/ImageCodec.h"
 #include "NetTestSupport.h"
+#include "platform/net/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -214,10 +214,9 @@ TEST_P(JumpingThrough, LeavesInTheStepItJumped) {
                                                "crate:exit:coin", "--", "--"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairing, JumpingThrough, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("AtTheStep") : std::string("AsThingsMove");
-                         });
+INSTANTIATE_TEST_SUITE_P(Pairing, JumpingThrough, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? std::string("AtTheStep") : std::string("AsThingsMove");
+});
 
 TEST_F(TriggerEvents, AChildColliderReportsToItsObjectAndToItsBodysObject) {
   SceneObject& root = object("Player", {0, 0, 0});

@@ -187,36 +187,35 @@ TEST_P(TriggerSpheres, MeetBoxesAsTheGeneralTestHasThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, TriggerSpheres,
-    ::testing::Values(
-        Scenario{"a ball and its bite fall into the water and rest there",
-                 [](Stage& s) {
-                   s.box("ground", {0, -1, 0}, {20, 2, 20}, false);
-                   s.box("water", {0, 0.5f, 0}, {6, 3, 6}, true);
-                   Rigidbody& animal = s.ball("animal", {0, 6, 0}, true);
-                   s.bite(animal);
-                   s.watched = {&animal};
-                   s.steps(60);
-                 }},
-        Scenario{"a ball with its bite crosses a turned trigger box",
-                 [](Stage& s) {
-                   SceneObject& wood = s.box("wood", {0.4f, 0.3f, 10}, {3, 2, 2}, true);
-                   wood.transform().setEulerAngles({0, 35, 20});
-                   Rigidbody& runner = s.ball("runner", {0, 0, 0});
-                   s.bite(runner);
-                   for (int i = 0; i < 24; ++i) {
-                     runner.setVelocity({0, 0, 50});
-                     s.steps(1);
-                   }
-                 }},
-        Scenario{"a ball grazes a trigger box's edge and corner",
-                 [](Stage& s) {
-                   s.box("snow", {0, 0, 10}, {2, 2, 2}, true);
-                   Rigidbody& runner = s.ball("runner", {1.3f, 1.3f, 0});
-                   for (int i = 0; i < 24; ++i) {
-                     runner.setVelocity({0, 0, 25});
-                     s.steps(1);
-                   }
-                 }}),
+    ::testing::Values(Scenario{"a ball and its bite fall into the water and rest there",
+                               [](Stage& s) {
+                                 s.box("ground", {0, -1, 0}, {20, 2, 20}, false);
+                                 s.box("water", {0, 0.5f, 0}, {6, 3, 6}, true);
+                                 Rigidbody& animal = s.ball("animal", {0, 6, 0}, true);
+                                 s.bite(animal);
+                                 s.watched = {&animal};
+                                 s.steps(60);
+                               }},
+                      Scenario{"a ball with its bite crosses a turned trigger box",
+                               [](Stage& s) {
+                                 SceneObject& wood = s.box("wood", {0.4f, 0.3f, 10}, {3, 2, 2}, true);
+                                 wood.transform().setEulerAngles({0, 35, 20});
+                                 Rigidbody& runner = s.ball("runner", {0, 0, 0});
+                                 s.bite(runner);
+                                 for (int i = 0; i < 24; ++i) {
+                                   runner.setVelocity({0, 0, 50});
+                                   s.steps(1);
+                                 }
+                               }},
+                      Scenario{"a ball grazes a trigger box's edge and corner",
+                               [](Stage& s) {
+                                 s.box("snow", {0, 0, 10}, {2, 2, 2}, true);
+                                 Rigidbody& runner = s.ball("runner", {1.3f, 1.3f, 0});
+                                 for (int i = 0; i < 24; ++i) {
+                                   runner.setVelocity({0, 0, 25});
+                                   s.steps(1);
+                                 }
+                               }}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return "scene" + std::to_string(info.index); });
 
 // A stretch of run: a runner rolling under gravity from one piece of ground onto the next,
@@ -243,8 +242,8 @@ void aStretchOfRun(Stage& s) {
     if (i == 24) obstacle.transform().setPosition({4, 0.5f, 12});
     if (i == 25) branch.setActive(false);
     if (i == 30) {
-      coins[0]->setActive(true);                               // back where it was
-      coins[1]->transform().setPosition({0, 0.5f, 30});        // moved while away
+      coins[0]->setActive(true);                         // back where it was
+      coins[1]->transform().setPosition({0, 0.5f, 30});  // moved while away
       coins[1]->setActive(true);
     }
     if (i == 45) branch.setActive(true);
@@ -293,7 +292,9 @@ TEST_P(BroadphaseBookkeeping, ParkedCollidersReportAsTakenOut) {
 INSTANTIATE_TEST_SUITE_P(Scenes, BroadphaseBookkeeping,
                          ::testing::Values(Scenario{"a stretch of run", aStretchOfRun},
                                            Scenario{"a kinematic body gains a solid", aKinematicBodyGainsASolid}),
-                         [](const ::testing::TestParamInfo<Scenario>& info) { return "scene" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                           return "scene" + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace velmora::testing

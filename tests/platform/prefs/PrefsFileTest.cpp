@@ -177,7 +177,10 @@ std::vector<DamageCase> damageCases() {
          writeBytes(p, b);
        },
        "not an SQLite database"},
-      {"a short text file", [](const fs::path& p) { writeBytes(p, FileBytes{'h', 'i', '\n'}); },
+      {"a short text file",
+       [](const fs::path& p) {
+         writeBytes(p, FileBytes{'h', 'i', '\n'});
+       },
        "not an SQLite database"},
       {"another program's SQLite database",
        [](const fs::path& p) {

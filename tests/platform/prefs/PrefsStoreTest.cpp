@@ -101,59 +101,83 @@ std::vector<ModelCase> modelCases() {
          s.setInt("bestDist", 1520);
        },
        "bestDist", with(kMissing, [](Reads& r) { r.asInt = r.asIntNoDefault = 1520; })},
-      {"text written over int", [](S& s) {
+      {"text written over int",
+       [](S& s) {
          s.setInt("rated", 1);
          s.setString("rated", "false");
        },
        "rated", with(kMissing, [](Reads& r) { r.asText = r.asTextNoDefault = "false"; })},
-      {"float written over int is not an int", [](S& s) {
+      {"float written over int is not an int",
+       [](S& s) {
          s.setInt("x", 4);
          s.setFloat("x", 4.0f);
        },
        "x", with(kMissing, [](Reads& r) { r.asFloat = 4.0f; })},
-      {"keys are case-sensitive: totalCoins is not totalcoins", [](S& s) { s.setInt("totalcoins", 500); },
-       "totalCoins", kMissing},
-      {"keys are case-sensitive: totalcoins", [](S& s) {
+      {"keys are case-sensitive: totalCoins is not totalcoins", [](S& s) { s.setInt("totalcoins", 500); }, "totalCoins",
+       kMissing},
+      {"keys are case-sensitive: totalcoins",
+       [](S& s) {
          s.setInt("totalcoins", 500);
          s.setInt("totalCoins", 1);
        },
        "totalcoins", with(kMissing, [](Reads& r) { r.asInt = r.asIntNoDefault = 500; })},
-      {"deleted entry is missing", [](S& s) {
+      {"deleted entry is missing",
+       [](S& s) {
          s.setString("PGSSignedIn", "player");
          s.deleteKey("PGSSignedIn");
        },
        "PGSSignedIn", kMissing},
-      {"deleting a missing key changes nothing", [](S& s) { s.deleteKey("ADSFirstCall"); }, "ADSFirstCall",
-       kMissing},
-      {"deleteAll empties the store", [](S& s) {
+      {"deleting a missing key changes nothing", [](S& s) { s.deleteKey("ADSFirstCall"); }, "ADSFirstCall", kMissing},
+      {"deleteAll empties the store",
+       [](S& s) {
          s.setInt("a", 1);
          s.setIntArray("b", std::vector<int>{1});
          s.deleteAll();
        },
        "a", kMissing},
-      {"written again after delete", [](S& s) {
+      {"written again after delete",
+       [](S& s) {
          s.setInt("k", 1);
          s.deleteKey("k");
          s.setInt("k", 2);
        },
        "k", with(kMissing, [](Reads& r) { r.asInt = r.asIntNoDefault = 2; })},
       {"int array, read as int gives the default",
-       [](S& s) { s.setIntArray("objCollectedCount", std::vector<int>{0, 5, -1}); }, "objCollectedCount",
-       with(kMissing, [](Reads& r) { r.asInts = {0, 5, -1}; })},
+       [](S& s) {
+         s.setIntArray("objCollectedCount", std::vector<int>{0, 5, -1});
+       },
+       "objCollectedCount",
+       with(kMissing,
+            [](Reads& r) {
+              r.asInts = {0, 5, -1};
+            })},
       {"empty int array is an entry", [](S& s) { s.setIntArray("objCollectedCount", {}); }, "objCollectedCount",
        with(kMissing, [](Reads&) {})},
-      {"text array", [](S& s) { s.setStringArray("pricesArrayKey", std::vector<std::string>{"1", "2", "3"}); },
-       "pricesArrayKey", with(kMissing, [](Reads& r) { r.asTexts = {"1", "2", "3"}; })},
-      {"int written over an array", [](S& s) {
+      {"text array",
+       [](S& s) {
+         s.setStringArray("pricesArrayKey", std::vector<std::string>{"1", "2", "3"});
+       },
+       "pricesArrayKey",
+       with(kMissing,
+            [](Reads& r) {
+              r.asTexts = {"1", "2", "3"};
+            })},
+      {"int written over an array",
+       [](S& s) {
          s.setStringArray("k", std::vector<std::string>{"a"});
          s.setInt("k", 9);
        },
        "k", with(kMissing, [](Reads& r) { r.asInt = r.asIntNoDefault = 9; })},
-      {"array written over text", [](S& s) {
+      {"array written over text",
+       [](S& s) {
          s.setString("k", "1,2");
          s.setIntArray("k", std::vector<int>{1, 2});
        },
-       "k", with(kMissing, [](Reads& r) { r.asInts = {1, 2}; })},
+       "k",
+       with(kMissing,
+            [](Reads& r) {
+              r.asInts = {1, 2};
+            })},
       {"a key that looks like SQL is just a key", [](S& s) { s.setInt("x'); DELETE FROM prefs; --", 1); },
        "x'); DELETE FROM prefs; --", with(kMissing, [](Reads& r) { r.asInt = r.asIntNoDefault = 1; })},
   };
@@ -200,9 +224,12 @@ TEST_P(PrefsDataModel, EntriesListEverythingInKeyOrder) {
 INSTANTIATE_TEST_SUITE_P(Backends, PrefsDataModel, ::testing::Values(Backend::Memory, Backend::File, Backend::Reopened),
                          [](const ::testing::TestParamInfo<Backend>& info) {
                            switch (info.param) {
-                             case Backend::Memory: return "Memory";
-                             case Backend::File: return "File";
-                             case Backend::Reopened: return "Reopened";
+                             case Backend::Memory:
+                               return "Memory";
+                             case Backend::File:
+                               return "File";
+                             case Backend::Reopened:
+                               return "Reopened";
                            }
                            return "Unknown";
                          });

@@ -30,13 +30,21 @@ class Log {
   void write(LogLevel level, std::string_view text);
 
   template <class... A>
-  void debug(fmt::format_string<A...> f, A&&... a) { emitf(LogLevel::Debug, f, std::forward<A>(a)...); }
+  void debug(fmt::format_string<A...> f, A&&... a) {
+    emitf(LogLevel::Debug, f, std::forward<A>(a)...);
+  }
   template <class... A>
-  void info(fmt::format_string<A...> f, A&&... a) { emitf(LogLevel::Info, f, std::forward<A>(a)...); }
+  void info(fmt::format_string<A...> f, A&&... a) {
+    emitf(LogLevel::Info, f, std::forward<A>(a)...);
+  }
   template <class... A>
-  void warn(fmt::format_string<A...> f, A&&... a) { emitf(LogLevel::Warn, f, std::forward<A>(a)...); }
+  void warn(fmt::format_string<A...> f, A&&... a) {
+    emitf(LogLevel::Warn, f, std::forward<A>(a)...);
+  }
   template <class... A>
-  void error(fmt::format_string<A...> f, A&&... a) { emitf(LogLevel::Error, f, std::forward<A>(a)...); }
+  void error(fmt::format_string<A...> f, A&&... a) {
+    emitf(LogLevel::Error, f, std::forward<A>(a)...);
+  }
 
   static LogLevel parseLevel(std::string_view name, bool* ok = nullptr);
 

@@ -46,8 +46,10 @@ class RefBase {
   }
   void detach() {
     if (!target_) return;
-    if (prev_) prev_->next_ = next_;
-    else target_->refs_ = next_;
+    if (prev_)
+      prev_->next_ = next_;
+    else
+      target_->refs_ = next_;
     if (next_) next_->prev_ = prev_;
     target_ = nullptr;
     prev_ = next_ = nullptr;
@@ -82,10 +84,7 @@ class Ref : public RefBase {
   Ref(T& p) { attach(toTrackable(&p)); }
   Ref(const Ref& o) : RefBase() { attach(o.target_); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) {
-    attach(toTrackable(o.get()));
-  }
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) { attach(toTrackable(o.get())); }
   Ref& operator=(const Ref& o) {
     if (this != &o) {
       Trackable* t = o.target_;
@@ -112,7 +111,9 @@ class Ref : public RefBase {
   bool operator==(const Ref& o) const { return target_ == o.target_; }
 
  private:
-  static Trackable* toTrackable(T* p) { return p ? static_cast<Trackable*>(const_cast<std::remove_const_t<T>*>(p)) : nullptr; }
+  static Trackable* toTrackable(T* p) {
+    return p ? static_cast<Trackable*>(const_cast<std::remove_const_t<T>*>(p)) : nullptr;
+  }
   static T* fromTrackable(Trackable* t) { return static_cast<T*>(t); }
 };
 

@@ -17,10 +17,10 @@ class StaticResets {
 // Write it in the source file that defines the statics it resets: a program that has the
 // statics then has that object file and so the reset, whatever else the linker leaves out,
 // which is why the resets, unlike the method tables, need no list.
-#define VELMORA_STATIC_RESET(Class)                                                   \
-  static void velmoraReset_##Class();                                                 \
-  [[maybe_unused]] static const bool velmoraResetRegistered_##Class =                 \
-      (::velmora::StaticResets::add(&velmoraReset_##Class), true);                    \
+#define VELMORA_STATIC_RESET(Class)                                   \
+  static void velmoraReset_##Class();                                 \
+  [[maybe_unused]] static const bool velmoraResetRegistered_##Class = \
+      (::velmora::StaticResets::add(&velmoraReset_##Class), true);    \
   static void velmoraReset_##Class()
 
 }  // namespace velmora

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/objects/Component.h"
-#include "platform/engine/schedule/MethodTable.h"
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/schedule/MethodTable.h"
 
 #include <memory>
 #include <string>

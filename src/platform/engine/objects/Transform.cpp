@@ -141,9 +141,7 @@ Vec3 Transform::position() const {
   return worldPosition_;
 }
 
-void Transform::setPosition(Vec3 p) {
-  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 Quat Transform::rotation() const {
   if (!parent_) return localRotation();
@@ -151,9 +149,7 @@ Quat Transform::rotation() const {
   return worldRotation_;
 }
 
-void Transform::setRotation(Quat q) {
-  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::setRotation(Quat q) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 Vec3 Transform::lossyScale() const {
   if (!parent_) return localScale_;
@@ -225,8 +221,10 @@ void Transform::translate(Vec3 delta, Space space) {
 
 void Transform::rotate(Vec3 eulerDegrees, Space space) {
   const Quat q = math::fromEuler(eulerDegrees);
-  if (space == Space::Self) setLocalRotation(localRotation() * q);
-  else setRotation(q * rotation());
+  if (space == Space::Self)
+    setLocalRotation(localRotation() * q);
+  else
+    setRotation(q * rotation());
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/objects/Component.h"
 #include "platform/engine/base/Math.h"
+#include "platform/engine/objects/Component.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/present/Easing.h"
 #include "platform/engine/base/Math.h"
+#include "platform/engine/present/Easing.h"
 
 #include <array>
 #include <concepts>

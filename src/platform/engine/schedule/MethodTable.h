@@ -70,14 +70,32 @@ bool argAs(const MethodArg& arg, A& out) {
     return true;
   }
   if constexpr (std::is_arithmetic_v<T>) {
-    if (auto p = std::any_cast<int>(&arg)) { out = static_cast<T>(*p); return true; }
-    if (auto p = std::any_cast<float>(&arg)) { out = static_cast<T>(*p); return true; }
-    if (auto p = std::any_cast<double>(&arg)) { out = static_cast<T>(*p); return true; }
-    if (auto p = std::any_cast<bool>(&arg)) { out = static_cast<T>(*p); return true; }
+    if (auto p = std::any_cast<int>(&arg)) {
+      out = static_cast<T>(*p);
+      return true;
+    }
+    if (auto p = std::any_cast<float>(&arg)) {
+      out = static_cast<T>(*p);
+      return true;
+    }
+    if (auto p = std::any_cast<double>(&arg)) {
+      out = static_cast<T>(*p);
+      return true;
+    }
+    if (auto p = std::any_cast<bool>(&arg)) {
+      out = static_cast<T>(*p);
+      return true;
+    }
   }
   if constexpr (std::is_same_v<T, std::string>) {
-    if (auto p = std::any_cast<const char*>(&arg)) { out = *p; return true; }
-    if (auto p = std::any_cast<std::string_view>(&arg)) { out = std::string(*p); return true; }
+    if (auto p = std::any_cast<const char*>(&arg)) {
+      out = *p;
+      return true;
+    }
+    if (auto p = std::any_cast<std::string_view>(&arg)) {
+      out = std::string(*p);
+      return true;
+    }
   }
   return false;
 }
@@ -107,11 +125,9 @@ MethodTable::Entry method(std::string_view name, void (T::*m)(A)) {
 // Declares, inside a component class, its table of methods callable by name. Define
 // `const MethodTable& Class::callableMethods()` in the source file and list it in the
 // library's list (see MethodTable above).
-#define VELMORA_CALLABLE_METHODS()                                     \
- public:                                                               \
-  static const ::velmora::MethodTable& callableMethods();              \
-  const ::velmora::MethodTable* methodTable() const override {         \
-    return &callableMethods();                                         \
-  }
+#define VELMORA_CALLABLE_METHODS()                        \
+ public:                                                  \
+  static const ::velmora::MethodTable& callableMethods(); \
+  const ::velmora::MethodTable* methodTable() const override { return &callableMethods(); }
 
 }  // namespace velmora

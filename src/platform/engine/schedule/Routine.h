@@ -100,7 +100,7 @@ struct RoutineState {
   std::weak_ptr<RoutineState> self;
   RoutineId id;
   WaitKind wait = WaitKind::Running;
-  double wakeAt = 0;             // Seconds / RealSeconds
+  double wakeAt = 0;               // Seconds / RealSeconds
   std::uint64_t suspendFrame = 0;  // a wait is never over in the frame it began
   bool stopped = false;
   bool running = false;

@@ -1,7 +1,7 @@
 #include "platform/engine/schedule/Scheduler.h"
 
-#include "platform/engine/objects/Component.h"
 #include "platform/engine/base/Log.h"
+#include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/SceneObject.h"
 #include "platform/engine/schedule/Time.h"
 
@@ -92,7 +92,8 @@ bool Scheduler::pending(const Component& target) const {
 }
 
 size_t Scheduler::pendingCount() const {
-  return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled && c.target; }));
+  return static_cast<size_t>(
+      std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled && c.target; }));
 }
 
 void Scheduler::runDueCalls() {
@@ -168,8 +169,10 @@ void Scheduler::resume(RoutineState& s) {
 void Scheduler::suspend(RoutineState& s, WaitKind kind, double seconds) {
   s.wait = kind;
   s.suspendFrame = time_.frameCount();
-  if (kind == WaitKind::Seconds) s.wakeAt = time_.time() + std::max(0.0, seconds);
-  else if (kind == WaitKind::RealSeconds) s.wakeAt = time_.realtimeSinceStartup() + std::max(0.0, seconds);
+  if (kind == WaitKind::Seconds)
+    s.wakeAt = time_.time() + std::max(0.0, seconds);
+  else if (kind == WaitKind::RealSeconds)
+    s.wakeAt = time_.realtimeSinceStartup() + std::max(0.0, seconds);
 }
 
 void Scheduler::stop(RoutineId id) {
@@ -212,15 +215,22 @@ void Scheduler::resumeRoutines() {
     }
     bool due = false;
     switch (s.wait) {
-      case WaitKind::Seconds: due = s.suspendFrame < frame && time_.time() + kClockSlack >= s.wakeAt; break;
+      case WaitKind::Seconds:
+        due = s.suspendFrame < frame && time_.time() + kClockSlack >= s.wakeAt;
+        break;
       case WaitKind::RealSeconds:
         due = s.suspendFrame < frame && time_.realtimeSinceStartup() + kClockSlack >= s.wakeAt;
         break;
-      case WaitKind::NextFrame: due = s.suspendFrame < frame; break;
-      case WaitKind::Ready: due = true; break;
+      case WaitKind::NextFrame:
+        due = s.suspendFrame < frame;
+        break;
+      case WaitKind::Ready:
+        due = true;
+        break;
       case WaitKind::NextFixedStep:
       case WaitKind::External:
-      case WaitKind::Running: break;
+      case WaitKind::Running:
+        break;
     }
     if (due) resume(s);
   }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/schedule/MethodTable.h"
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/schedule/MethodTable.h"
 #include "platform/engine/schedule/Routine.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "platform/engine/present/Animator.h"
 
-#include "support/AllocationCounter.h"
 #include "platform/engine/Engine.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "platform/engine/present/TweenService.h"
 
-#include "support/AllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/engine/present/GuiTexture.h"
 #include "platform/engine/present/Renderer.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -39,9 +39,8 @@ class Target : public Component {
 };
 
 const MethodTable& Target::callableMethods() {
-  static const MethodTable table{"Target",
-                                 {method("tick", &Target::tick), method("once", &Target::once),
-                                  method("withArg", &Target::withArg)}};
+  static const MethodTable table{
+      "Target", {method("tick", &Target::tick), method("once", &Target::once), method("withArg", &Target::withArg)}};
   return table;
 }
 
