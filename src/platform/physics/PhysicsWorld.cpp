@@ -643,8 +643,12 @@ void PhysicsWorld::pushColliderPose(Collider& c) {
   ColliderState& s = *c.state_;
   if (s.placement == Placement::None) return;
   const Transform& t = c.transform();
-  const Vec3 position = t.transformPoint(c.center());
-  const Quat rotation = t.rotation();
+  // A collider at its transform's origin (a walker's) takes the world
+  // position and rotation the transform keeps apart from its matrix: two dozen walkers move
+  // every desert frame, and building each one's matrix here was most of what they cost.
+  const bool atOrigin = c.center() == Vec3{0, 0, 0};
+  const Vec3 position = atOrigin ? t.position() : t.transformPoint(c.center());
+  const Quat rotation = atOrigin ? t.rotationWithoutMatrix() : t.rotation();
   if (s.placement != Placement::Static) {
     // Carried colliders keep their place on the body; only that place matters.
     const btTransform local = bodyFrame(*s.body).inverse() * bt::frame(position, rotation);

@@ -149,6 +149,16 @@ Quat Transform::rotation() const {
   return worldRotation_;
 }
 
+Quat Transform::rotationWithoutMatrix() const {
+  if (!parent_) return localRotation();
+  // A transform spinning on read is stale by the frame count, which only the full update
+  // reads; a spinning coin is no reader of this anyway.
+  if (spin_ == SpinMode::OnRead) return rotation();
+  if (!dirty_) return worldRotation_;
+  // The product updateWorld() keeps as the world rotation.
+  return parent_->rotation() * localRotation_;
+}
+
 void Transform::setRotation(Quat q) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 Vec3 Transform::lossyScale() const {

@@ -67,6 +67,11 @@ class alignas(64) Transform : public Trackable {
   Vec3 position() const;
   void setPosition(Vec3 p);
   Quat rotation() const;
+  // The world rotation, the very value rotation() gives, without bringing the world
+  // matrix up to date: for a reader that needs no more than position and rotation (a
+  // collider at its transform's origin), so that a walker moved every frame builds no
+  // matrix for the physics world. The matrix stays as stale as it was.
+  Quat rotationWithoutMatrix() const;
   void setRotation(Quat q);
   Vec3 eulerAngles() const { return math::toEuler(rotation()); }
   void setEulerAngles(Vec3 degrees) { setRotation(math::fromEuler(degrees)); }

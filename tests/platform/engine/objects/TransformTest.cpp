@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace velmora {
@@ -137,6 +138,34 @@ TEST(Transform, PositionAfterATurnIsTheMatrixOneToTheBit) {
     EXPECT_TRUE(same(quickChild, Vec3(shine.localToWorld()[3]))) << "frame " << frame;
     expectNear(quickChild, Vec3(coin.localToWorld() * Vec4(shine.localPosition(), 1)), 1e-3f);
   }
+}
+
+// A walker placed in world space every frame inside a theme that moves and turns now and
+// then: the physics world reads its rotation without the matrix, and must get the rotation
+// the matrix update keeps, to the bit, before and after that update, and whether the
+// walker itself turned or only its parents did.
+TEST(Transform, RotationWithoutTheMatrixIsTheMatrixOneToTheBit) {
+  Engine e;
+  Transform& root = e.createObject("root").transform();
+  Transform& theme = e.createObject("theme", &root).transform();
+  Transform& walker = e.createObject("walker", &theme).transform();
+  root.setPosition({0.1f, -4.3f, 1137.7f});
+  root.setEulerAngles({3, 47, -11});
+  theme.setLocalEulerAngles({0, 13, 2});
+  walker.setLocalEulerAngles({0, -71, 0});
+  auto bits = [](Quat q) { return std::array<float, 4>{q.w, q.x, q.y, q.z}; };
+  for (int frame = 0; frame < 12; ++frame) {
+    walker.setPosition(walker.position() + Vec3{0.37f, 0, -0.11f});
+    if (frame % 3 == 1) theme.rotate(Vec3{0, 1, 0}, 2.5f, Space::Self);
+    if (frame % 3 == 2) walker.rotate(Vec3{0, 0, 1}, 7.0f, Space::Self);
+    if (frame % 4 == 3) root.setPosition(root.position() + Vec3{0, 0.25f, 3});
+    const Quat quick = walker.rotationWithoutMatrix();
+    const Quat full = walker.rotation();
+    EXPECT_EQ(bits(quick), bits(full)) << "frame " << frame;
+    EXPECT_EQ(bits(walker.rotationWithoutMatrix()), bits(full)) << "frame " << frame;
+  }
+  // A transform with no parent has its own rotation.
+  EXPECT_EQ(bits(root.rotationWithoutMatrix()), bits(root.rotation()));
 }
 
 // The same turn, whichever way round the quaternion came out.
