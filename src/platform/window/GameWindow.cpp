@@ -1,8 +1,8 @@
 #include "platform/window/GameWindow.h"
 
 #include "platform/app/App.h"
+#include "platform/window/DebugPanels.h"
 #include "platform/window/GlApi.h"
-#include "platform/window/Inspector.h"
 #include "platform/window/RenderTarget.h"
 #include "platform/window/SceneCapture.h"
 #include "platform/window/SceneRenderer.h"
@@ -66,7 +66,7 @@ struct GameWindow::Parts {
   bool imguiStarted = false;
   std::unique_ptr<SceneRenderer> renderer;
   WindowInput input;
-  Inspector inspector;
+  DebugPanels inspector;
   bool showInspector = false;
   bool suspended = false;
   bool closed = false;

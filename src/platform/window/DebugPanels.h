@@ -12,16 +12,17 @@ class App;
 class SceneObject;
 class Transform;
 
-// The window's look inside the running game (Dear ImGui, shown with F1): the scene tree
-// with the active flags, the chosen object's transform and components (its colliders are
-// drawn as wireframes in the world), the store's entries as they change, the last trace
-// events and sounds, and the play's controls: pause, one frame at a time, time scale.
-class Inspector {
+// The window's debug panels, its look inside the running game (Dear ImGui, shown with
+// F1): the scene tree with the active flags, the chosen object's transform and components
+// (its colliders are drawn as wireframes in the world), the store's entries as they
+// change, the last trace events and sounds, and the play's controls: pause, one frame at a
+// time, time scale.
+class DebugPanels {
  public:
   static constexpr size_t kEventsKept = 200;
   static constexpr size_t kSoundsKept = 40;
 
-  explicit Inspector(App& app) : app_(app) {}
+  explicit DebugPanels(App& app) : app_(app) {}
 
   // Draws its panels into the current ImGui frame.
   void draw();

@@ -1,4 +1,4 @@
-#include "platform/window/Inspector.h"
+#include "platform/window/DebugPanels.h"
 
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
@@ -25,13 +25,13 @@ void fieldRows(const Json& fields) {
 }
 }  // namespace
 
-bool Inspector::takeStep() {
+bool DebugPanels::takeStep() {
   const bool step = stepAsked_;
   stepAsked_ = false;
   return step;
 }
 
-void Inspector::record(const Json& event) {
+void DebugPanels::record(const Json& event) {
   const std::string line = event.dump(-1, ' ', false, Json::error_handler_t::replace);
   events_.push_back(line);
   if (events_.size() > kEventsKept) events_.pop_front();
@@ -44,7 +44,7 @@ void Inspector::record(const Json& event) {
   }
 }
 
-void Inspector::draw() {
+void DebugPanels::draw() {
   ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize({420, 560}, ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Scene")) {
@@ -81,7 +81,7 @@ void Inspector::draw() {
   ImGui::End();
 }
 
-void Inspector::drawControls() {
+void DebugPanels::drawControls() {
   Engine& e = app_.engine();
   const Time& time = e.time();
   ImGui::Text("scene %s   frame %llu", e.scenes().activeSceneName().c_str(),
@@ -98,7 +98,7 @@ void Inspector::drawControls() {
   if (ImGui::SmallButton("1x")) timeScale_ = 1;
 }
 
-void Inspector::drawTree() {
+void DebugPanels::drawTree() {
   ImGui::Checkbox("Active only", &activeOnly_);
   ImGui::SameLine();
   char buffer[64];
@@ -112,7 +112,7 @@ void Inspector::drawTree() {
   ImGui::EndChild();
 }
 
-void Inspector::drawNode(Transform& t) {
+void DebugPanels::drawNode(Transform& t) {
   SceneObject& o = t.sceneObject();
   if (activeOnly_ && !o.activeInHierarchy()) return;
   // With a filter, the tree shows the matching objects themselves, wherever they sit.
@@ -137,7 +137,7 @@ void Inspector::drawNode(Transform& t) {
   ImGui::PopID();
 }
 
-void Inspector::drawSelected() {
+void DebugPanels::drawSelected() {
   SceneObject* o = selected_.get();
   if (!o) {
     ImGui::TextUnformatted("Choose an object in the scene tree.");
@@ -166,7 +166,7 @@ void Inspector::drawSelected() {
   }
 }
 
-void Inspector::drawStore() {
+void DebugPanels::drawStore() {
   if (!ImGui::BeginTable("store", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable))
     return;
   ImGui::TableSetupColumn("key");
@@ -187,7 +187,7 @@ void Inspector::drawStore() {
   ImGui::EndTable();
 }
 
-void Inspector::drawEvents() {
+void DebugPanels::drawEvents() {
   ImGui::BeginChild("events");
   for (const std::string& line : events_) ImGui::TextUnformatted(line.c_str());
   if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
