@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
 #include <algorithm>
@@ -73,6 +74,20 @@ btCollisionShape* ShapeStore::shapeOf(const Collider& c) {
   if (!shape) return nullptr;
   shapes_.push_back(std::move(shape));
   return shapes_.back().get();
+}
+
+void addBody(btDiscreteDynamicsWorld& world, btRigidBody& rigid, const Rigidbody& body, int number) {
+  const bool dynamic = !body.isKinematic();
+  rigid.setUserIndex(kOnBody | (dynamic ? kDynamic : 0));
+  rigid.setUserIndex2(number);
+  if (!dynamic) rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  const unsigned k = body.constraints();
+  rigid.setLinearFactor(
+      btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+  rigid.setAngularFactor(
+      btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+  world.addRigidBody(&rigid, dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::KinematicFilter,
+                     btBroadphaseProxy::AllFilter);
 }
 
 }  // namespace bulletcopy

@@ -13,6 +13,7 @@
 
 namespace velmora {
 class Collider;
+class Rigidbody;
 class Transform;
 }  // namespace velmora
 
@@ -32,6 +33,10 @@ class PairRules : public btOverlapFilterCallback {
 inline btVector3 vec(velmora::Vec3 v) { return {v.x, v.y, v.z}; }
 // Where the collider's shape sits in the world, its centre offset included.
 btTransform frameOf(const velmora::Transform& t, velmora::Vec3 center);
+
+// Puts a copy of the game's body into `world` as the physics layer would: its pair-filter
+// numbers (`number` for the body), kinematic flag, frozen axes and filter groups.
+void addBody(btDiscreteDynamicsWorld& world, btRigidBody& rigid, const velmora::Rigidbody& body, int number);
 
 // Owns the shapes it makes.
 class ShapeStore {

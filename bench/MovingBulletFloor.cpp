@@ -330,16 +330,7 @@ MovingBulletFloor::MovingBulletFloor(App& app, double warmSeconds) : w_(std::mak
                       vec(runner->myplayer ? runner->myplayer->transform().position() : body->transform().position());
     }
     rigid->setWorldTransform(pose);
-    rigid->setUserIndex(kOnBody | (dynamic ? kDynamic : 0));
-    rigid->setUserIndex2(numbers[body]);
-    if (!dynamic) rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    const unsigned k = body->constraints();
-    rigid->setLinearFactor(
-        btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
-    rigid->setAngularFactor(
-        btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
-    w.world.addRigidBody(rigid.get(), dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::KinematicFilter,
-                         btBroadphaseProxy::AllFilter);
+    addBody(w.world, *rigid, *body, numbers[body]);
     rigid->forceActivationState(dynamic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     if (!dynamic) w.sleepers.push_back(rigid.get());
     rigid->setGravity(dynamic && body->useGravity() ? vec(source.gravity()) : btVector3(0, 0, 0));

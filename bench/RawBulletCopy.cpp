@@ -97,16 +97,7 @@ RawBulletCopy::RawBulletCopy(PhysicsWorld& source) : bt_(std::make_unique<Bullet
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound, inertia);
     auto rigid = std::make_unique<btRigidBody>(info);
     rigid->setWorldTransform(frameOf(body->transform(), {0, 0, 0}));
-    rigid->setUserIndex(kOnBody | (dynamic ? kDynamic : 0));
-    rigid->setUserIndex2(numbers[body]);
-    if (!dynamic) rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    const unsigned k = body->constraints();
-    rigid->setLinearFactor(
-        btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
-    rigid->setAngularFactor(
-        btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
-    b.world.addRigidBody(rigid.get(), dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::KinematicFilter,
-                         btBroadphaseProxy::AllFilter);
+    addBody(b.world, *rigid, *body, numbers[body]);
     rigid->forceActivationState(dynamic || !tuning.kinematicsSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     if (!dynamic && tuning.kinematicsSleep) b.sleepers.push_back(rigid.get());
     rigid->setGravity(dynamic && body->useGravity() ? vec(source.gravity()) : btVector3(0, 0, 0));

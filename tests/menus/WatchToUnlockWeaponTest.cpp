@@ -5,6 +5,7 @@
 #include "core/GameEnums.h"
 #include "platform/engine/present/UiText.h"
 #include "remoteconfig/gameConfigs.h"
+#include "support/ToastRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,7 @@ namespace {
 
 using menutest::MenuGame;
 
-// Stands in for the remote configuration component, without its launch, to see the toasts
-// the button asks for when it does exist.
-class ToastRecorder : public gameConfigs {
- public:
-  std::vector<std::string> toasts;
-  void awake() override {}
-  void start() override {}
-  void runActions(std::string_view, int) override {}
-  void jarToast(std::string_view message) override { toasts.emplace_back(message); }
-};
+using velmora::test::ToastRecorder;
 
 // The menu with the ad controller, on horse 2 with its watch button shown.
 struct OnHorseTwo {

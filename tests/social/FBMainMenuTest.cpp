@@ -7,6 +7,7 @@
 #include "platform/services/ServiceSandboxes.h"
 #include "remoteconfig/gameConfigs.h"
 #include "social/FBLoginButton.h"
+#include "support/ToastRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,7 @@ using velmora::Json;
 
 constexpr const char* kCheckPage = "https://check.velmora.test/";
 
-// Stands in for the remote configuration component, without its launch: a test hands it
-// the document, and it keeps the toasts.
-class DocumentHolder : public gameConfigs {
- public:
-  std::vector<std::string> toasts;
-  void awake() override {}
-  void start() override {}
-  void runActions(std::string_view, int) override {}
-  void jarToast(std::string_view message) override { toasts.emplace_back(message); }
-};
+using DocumentHolder = velmora::test::ToastRecorder;
 
 velmora::AppConfig socialConfig() {
   velmora::AppConfig c;

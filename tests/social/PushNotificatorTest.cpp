@@ -5,6 +5,7 @@
 #include "platform/services/ServiceSandboxes.h"
 #include "remoteconfig/GameConfigs2015.h"
 #include "remoteconfig/gameConfigs.h"
+#include "support/ToastRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,7 @@ using velmora::Json;
 constexpr const char* kAppId = "0f8fad5b-d9cb-469f-a165-70867728950e";
 constexpr const char* kSender = "123456789012";
 
-// Stands in for the remote configuration component, without its launch, to see the toasts.
-class ToastRecorder : public gameConfigs {
- public:
-  std::vector<std::string> toasts;
-  void awake() override {}
-  void start() override {}
-  void runActions(std::string_view, int) override {}
-  void jarToast(std::string_view message) override { toasts.emplace_back(message); }
-};
+using velmora::test::ToastRecorder;
 
 velmora::AppConfig pushConfig() {
   velmora::AppConfig c;

@@ -1,20 +1,10 @@
 #pragma once
 
-#include "platform/app/GameComponent.h"
+#include "core/decoration/Fader.h"
 
-// A picture that fades: from one alpha to another over `duration` after `delay`, once
-// or back and forth. It fades whatever picture its object shows (a world sprite, a GUI
-// texture or a canvas image).
-class SpriteFader : public velmora::GameComponent {
+// A picture that fades (see decoration::Fader). It fades whatever picture its object shows
+// (a world sprite, a GUI texture or a canvas image).
+class SpriteFader : public decoration::Fader {
  public:
-  float from = 0;
-  float to = 1;
-  float duration = 1;
-  float delay = 0;
-  bool backAndForth = true;
-
   void update() override;
-
- private:
-  float time_ = 0;
 };

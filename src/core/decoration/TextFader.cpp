@@ -1,14 +1,12 @@
 #include "core/decoration/TextFader.h"
 
-#include "core/decoration/FadeCurve.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/GuiText.h"
 #include "platform/engine/present/TextMesh.h"
 #include "platform/engine/present/UiText.h"
 
 void TextFader::update() {
-  time_ += engine().time().deltaTime();
-  const float alpha = from + (to - from) * decoration::fadeAmount(time_, delay, duration, backAndForth);
+  const float alpha = nextAlpha();
   velmora::SceneObject& o = sceneObject();
   if (auto* t = o.getComponent<velmora::GuiText>()) t->color.a = alpha;
   if (auto* t = o.getComponent<velmora::TextMesh>()) t->color.a = alpha;

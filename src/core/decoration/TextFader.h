@@ -1,19 +1,10 @@
 #pragma once
 
-#include "platform/app/GameComponent.h"
+#include "core/decoration/Fader.h"
 
-// A text that fades: from one alpha to another over `duration` after `delay`, once or
-// back and forth. It fades whatever text its object shows (screen, world or canvas).
-class TextFader : public velmora::GameComponent {
+// A text that fades (see decoration::Fader). It fades whatever text its object shows
+// (screen, world or canvas).
+class TextFader : public decoration::Fader {
  public:
-  float from = 0;
-  float to = 1;
-  float duration = 1;
-  float delay = 0;
-  bool backAndForth = true;
-
   void update() override;
-
- private:
-  float time_ = 0;
 };
