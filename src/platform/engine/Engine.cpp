@@ -255,16 +255,22 @@ void Engine::runHook(HookList& list, Call call) {
   constexpr size_t kComponentsAhead = 8;
   //
   // A component whose update gate is shut has nothing to do, and is passed by from the
-  // list alone, without a look at the component.
+  // list alone, without a look at the component, and so are the neighbours that wait on
+  // the same gate: the hundreds of coins of a desert pair cost a step per coin set.
   const HookEntry* const items = list.components.data();
   const size_t n = list.components.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n;) {
+    const HookEntry& entry = items[i];
+    if (entry.gate && !*entry.gate) {
+      i = entry.gateRunEnd;
+      continue;
+    }
     if (i + kComponentsAhead < n) {
       const HookEntry& ahead = items[i + kComponentsAhead];
       if (!ahead.gate || *ahead.gate) __builtin_prefetch(ahead.component);
     }
-    if (items[i].gate && !*items[i].gate) continue;
-    Component* c = items[i].component;
+    ++i;
+    Component* c = entry.component;
     if (!c->shouldRun()) continue;
     call(*c);
     if (c->unusedHooks_ & list.hook) ++staleRuns_;
@@ -358,6 +364,17 @@ void Engine::mergeIntoHookList(HookList& list, const std::vector<Component*>& so
       v[--out] = {c, list.hook == kHookUpdate ? c->updateGate() : nullptr};
       --added;
     }
+  }
+  linkGateRuns(list);
+}
+
+void Engine::linkGateRuns(HookList& list) {
+  std::vector<HookEntry>& v = list.components;
+  auto end = static_cast<std::uint32_t>(v.size());
+  for (size_t i = v.size(); i-- > 0;) {
+    const bool runGoesOn = i + 1 < v.size() && v[i].gate && v[i + 1].gate == v[i].gate;
+    if (!runGoesOn) end = static_cast<std::uint32_t>(i + 1);
+    v[i].gateRunEnd = end;
   }
 }
 
@@ -496,7 +513,8 @@ void Engine::flushDestroyed() {
   }
   auto dead = [](Component* c) { return c->destroyed_; };
   for (HookList& list : hookLists_)
-    std::erase_if(list.components, [&dead](const HookEntry& e) { return dead(e.component); });
+    if (std::erase_if(list.components, [&dead](const HookEntry& e) { return dead(e.component); }) > 0)
+      linkGateRuns(list);
   std::erase_if(pendingStart_, dead);
   std::erase_if(pendingInsert_, dead);
   std::erase_if(pendingAwake_, dead);
@@ -530,6 +548,7 @@ void Engine::compactRunList() {
       }
       return (c->unusedHooks_ & list.hook) != 0;
     });
+    linkGateRuns(list);
   }
   staleRuns_ = 0;
 }

@@ -198,6 +198,9 @@ class Engine {
   struct HookEntry {
     Component* component;
     const bool* gate;  // the component's update gate, on the update list only
+    // One past the last entry of the run of neighbours waiting on this entry's gate, so a
+    // shut gate passes the whole run by at once (the coins of a coin set lie side by side).
+    std::uint32_t gateRunEnd = 0;
   };
   struct HookList {
     FrameHook hook;
@@ -207,6 +210,7 @@ class Engine {
   template <class Call>
   void runHook(HookList& list, Call call);
   static void mergeIntoHookList(HookList& list, const std::vector<Component*>& sortedAdditions);
+  static void linkGateRuns(HookList& list);
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::array<HookList, kHookListCount> hookLists_{

@@ -180,6 +180,92 @@ TEST(FrameLoop, AnUpdateGateShutSkipsOnlyTheUpdate) {
   EXPECT_TRUE(std::find(j.begin(), j.end(), "g:update") == j.end());
 }
 
+// Neighbours in the pass that wait on one gate are passed by together while it is shut;
+// open, each updates in its own place, also when the gate opens partway through the pass,
+// and the runs of neighbours stay right as components between or among them leave.
+TEST(FrameLoop, NeighboursOnOneGateUpdateInTheirPlaces) {
+  struct Gated : Component {
+    Gated(std::vector<std::string>& j, std::string id, const bool* g) : journal(j), name(std::move(id)), gate(g) {}
+    void update() override {
+      journal.push_back(name);
+      if (opens) *opens = true;
+    }
+    const bool* updateGate() const override { return gate; }
+    std::vector<std::string>& journal;
+    std::string name;
+    const bool* gate;
+    bool* opens = nullptr;  // a gate this one raises in its update
+  };
+  bool first = false, second = false;
+  std::vector<std::string> j;
+  Engine e;
+  auto add = [&](const char* name, const bool* gate) -> Gated& {
+    return e.createObject(name).addComponent<Gated>(j, name, gate);
+  };
+  add("a1", &first);
+  Gated& a2 = add("a2", &first);
+  Gated& a3 = add("a3", &first);
+  Gated& b = add("b", &second);
+  Gated& c = add("c", nullptr);
+  Gated& opener = add("opener", nullptr);
+  add("d1", &first);
+  add("d2", &first);
+  e.step();
+  auto updates = [&] {
+    j.clear();
+    e.step();
+    return j;
+  };
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    bool first, second;
+    Names updated;
+  };
+  const Case cases[] = {
+      {"both shut", false, false, {"c", "opener"}},
+      {"the first open", true, false, {"a1", "a2", "a3", "c", "opener", "d1", "d2"}},
+      {"the second open", false, true, {"b", "c", "opener"}},
+      {"both open", true, true, {"a1", "a2", "a3", "b", "c", "opener", "d1", "d2"}},
+  };
+  for (const Case& k : cases) {
+    first = k.first;
+    second = k.second;
+    EXPECT_EQ(updates(), k.updated) << k.what;
+  }
+  // Raised partway: the run after the opener updates this frame, the one before it next.
+  first = second = false;
+  opener.opens = &first;
+  EXPECT_EQ(updates(), (Names{"c", "opener", "d1", "d2"}));
+  EXPECT_EQ(updates(), (Names{"a1", "a2", "a3", "c", "opener", "d1", "d2"}));
+  opener.opens = nullptr;
+  // Members of a run leave, one switched off, one destroyed: the run left is passed by
+  // without passing by the next component, which waits on another gate.
+  first = false;
+  second = true;
+  a2.sceneObject().setActive(false);
+  e.step();
+  EXPECT_EQ(updates(), (Names{"b", "c", "opener"}));
+  e.destroy(a3.sceneObject());
+  e.step();
+  EXPECT_EQ(updates(), (Names{"b", "c", "opener"}));
+  // The components between two runs on one gate gone, the two are passed by or updated
+  // as one.
+  e.destroy(b.sceneObject());
+  e.destroy(c.sceneObject());
+  e.destroy(opener.sceneObject());
+  e.step();
+  EXPECT_EQ(updates(), Names{});
+  first = true;
+  EXPECT_EQ(updates(), (Names{"a1", "d1", "d2"}));
+  // Back on, it takes its place in the run again.
+  a2.sceneObject().setActive(true);
+  e.step();
+  EXPECT_EQ(updates(), (Names{"a1", "a2", "d1", "d2"}));
+  first = false;
+  EXPECT_EQ(updates(), Names{});
+}
+
 TEST(FrameLoop, GuiRunsALayoutAndADrawingPass) {
   std::vector<GuiPass> passes;
   Engine e;
