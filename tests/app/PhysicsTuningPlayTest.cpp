@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Untuning{"BoundsEveryStep", [](PhysicsSettings& s) { s.boundsOnce = false; }},
                       Untuning{"KinematicBodiesInBullet", [](PhysicsSettings& s) { s.bodilessTriggers = false; }},
                       Untuning{"LeaversTakenOut", [](PhysicsSettings& s) { s.parkLeavers = false; }},
+                      Untuning{"IslandsOfEverything", [](PhysicsSettings& s) { s.islandsOfBodies = false; }},
                       Untuning{"KinematicsAwake", [](PhysicsSettings& s) { s.kinematicsSleep = false; }},
                       Untuning{"GeneralSphereBoxTest", [](PhysicsSettings& s) { s.exactTriggerSpheres = false; }}),
     [](const ::testing::TestParamInfo<Untuning>& info) { return std::string(info.param.name); });

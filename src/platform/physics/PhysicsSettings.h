@@ -45,6 +45,10 @@ struct PhysicsSettings {
   // nothing into Bullet's tree, takes nothing out of it and takes nothing from the heap.
   // Colliders that leave with a whole branch (a theme switched off) leave Bullet's world.
   bool parkLeavers = true;
+  // The islands' books of a step visit the world's bodies alone: Bullet's own walk every
+  // object of the world twice a step, the static colliders included, to give them the
+  // same values as the step before (see TunedWorld).
+  bool islandsOfBodies = true;
 
   // Bullet as it comes: every static collider's bounds refreshed every step.
   static PhysicsSettings bulletDefaults() {
@@ -58,6 +62,7 @@ struct PhysicsSettings {
     s.boundsOnce = false;
     s.bodilessTriggers = false;
     s.parkLeavers = false;
+    s.islandsOfBodies = false;
     return s;
   }
 };

@@ -102,8 +102,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
     in_->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   in_->filter = std::make_unique<PairFilter>();
   in_->broadphase->getOverlappingPairCache()->setOverlapFilterCallback(in_->filter.get());
-  in_->world = std::make_unique<TunedWorld>(in_->dispatcher.get(), in_->broadphase.get(), in_->solver.get(),
-                                            in_->config.get(), in_->bodies, settings.boundsOnce);
+  in_->world =
+      std::make_unique<TunedWorld>(in_->dispatcher.get(), in_->broadphase.get(), in_->solver.get(), in_->config.get(),
+                                   in_->bodies, settings.boundsOnce, settings.islandsOfBodies);
   in_->world->setForceUpdateAllAabbs(settings.forceUpdateAllAabbs);
   in_->world->setGravity(bt::vec(gravity_));
   in_->colliders.reserve(1024);

@@ -18,20 +18,34 @@ class Rigidbody;
 // which also holds those kept out of Bullet's world (a kinematic body with nothing solid,
 // see PhysicsSettings::bodilessTriggers): they get their velocities and their sleep from
 // the same calls Bullet would make.
+//
+// With `islandsOfBodies`, the islands' books of each step visit the world's bodies alone
+// (see BodyIslands in the source), not every static collider as well.
 class TunedWorld : public btDiscreteDynamicsWorld {
  public:
   TunedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-             btCollisionConfiguration* config, const std::vector<Rigidbody*>& bodies, bool boundsOnce);
+             btCollisionConfiguration* config, const std::vector<Rigidbody*>& bodies, bool boundsOnce,
+             bool islandsOfBodies);
 
   void updateAabbs() override;
+
+  // Every way in and out of the world, so the islands' books hear of each change of it.
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
   void updateActivationState(btScalar timeStep) override;
 
  private:
+  void worldChanged();
+
   const std::vector<Rigidbody*>& bodies_;
   bool boundsOnce_;
+  class BodyIslands* islands_ = nullptr;  // the island manager, when it is ours
 };
 
 }  // namespace velmora

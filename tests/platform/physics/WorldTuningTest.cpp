@@ -267,6 +267,29 @@ void aKinematicBodyGainsASolid(Stage& s) {
   }
 }
 
+// Balls under gravity on a floor roll into one another, so islands form and merge; one
+// of them leaves the world and comes back, a stretch of floor goes and comes back (each
+// reordering Bullet's array of objects), and an obstacle walks into the pile.
+void aPileOfBalls(Stage& s) {
+  s.box("floor", {0, -1, 10}, {30, 2, 30}, false);
+  SceneObject& branch = s.engine.createObject("branch");
+  s.box("step", {6, 0.25f, 10}, {4, 0.5f, 4}, false, &branch.transform());
+  Rigidbody& a = s.ball("a", {0, 0.5f, 0}, true);
+  Rigidbody& b = s.ball("b", {0, 0.5f, 6}, true);
+  Rigidbody& c = s.ball("c", {0.3f, 0.5f, 9}, true);
+  Rigidbody& crate = s.obstacle("crate", {-8, 0.5f, 9});
+  s.watched = {&a, &b, &c, &crate};
+  for (int i = 0; i < 90; ++i) {
+    if (i < 30) a.setVelocity({0, a.velocity().y, 12});
+    if (i == 20) b.sceneObject().setActive(false);
+    if (i == 35) branch.setActive(false);
+    if (i == 40) b.sceneObject().setActive(true);
+    if (i == 55) branch.setActive(true);
+    if (i >= 50) crate.transform().setPosition({-8 + 0.2f * static_cast<float>(i - 50), 0.5f, 9});
+    s.steps(1);
+  }
+}
+
 class BroadphaseBookkeeping : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(BroadphaseBookkeeping, PairingAsThingsMoveReportsAsPairingAtTheStep) {
@@ -289,9 +312,14 @@ TEST_P(BroadphaseBookkeeping, ParkedCollidersReportAsTakenOut) {
   expectTheSameWithAndWithout<&PhysicsSettings::parkLeavers>(GetParam());
 }
 
+TEST_P(BroadphaseBookkeeping, IslandsOfBodiesAloneReportAsIslandsOfEverything) {
+  expectTheSameWithAndWithout<&PhysicsSettings::islandsOfBodies>(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, BroadphaseBookkeeping,
                          ::testing::Values(Scenario{"a stretch of run", aStretchOfRun},
-                                           Scenario{"a kinematic body gains a solid", aKinematicBodyGainsASolid}),
+                                           Scenario{"a kinematic body gains a solid", aKinematicBodyGainsASolid},
+                                           Scenario{"a pile of balls", aPileOfBalls}),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                            return "scene" + std::to_string(info.index);
                          });
