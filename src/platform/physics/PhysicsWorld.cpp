@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmora {
 
@@ -670,7 +671,12 @@ void PhysicsWorld::pushColliderPose(Collider& c) {
     ++stats_.posesUnchanged;
     return;
   }
-  const btTransform frame = bt::frame(position, rotation);
+  // A collider that moves without turning (a walker) keeps the basis it was given with
+  // that very rotation last time: only the origin is new, and no rotation matrix is built.
+  // The rotation is compared bit for bit, so the basis kept is the one it would build.
+  const bool turned = !s.posed || std::memcmp(&rotation, &s.lastRotation, sizeof rotation) != 0;
+  const btTransform frame =
+      turned ? bt::frame(position, rotation) : btTransform(s.object->getWorldTransform().getBasis(), bt::vec(position));
   s.posed = true;
   s.lastPosition = position;
   s.lastRotation = rotation;

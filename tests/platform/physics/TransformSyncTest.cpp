@@ -67,6 +67,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, Turning,
                                            Turn{"sphere off its centre", true, {0, 1, 0}, true},
                                            Turn{"box", false, {0, 0, 0}, true}));
 
+// A wall moved about as a walker is, now turned, now only moved, now both: Bullet finds
+// it where it stands and turned as it stands, whichever of the two changed last.
+TEST_F(TransformSync, AColliderMovedWithoutTurningKeepsItsLastTurn) {
+  SceneObject& wall = staticBox("wall", {0, 0, 0}, {10, 1, 1});
+  struct Move {
+    Vec3 at;
+    float yaw;  // degrees about the vertical; the wall lies along x at 0 and along z at 90
+  };
+  const Move moves[] = {{{0, 0, 0}, 0},   {{0, 0, 0}, 90}, {{0, 0, 20}, 90},
+                        {{3, 0, 40}, 90}, {{3, 0, 60}, 0}, {{3, 0, 80}, 0}};
+  for (const Move& m : moves) {
+    wall.transform().setPosition(m.at);
+    wall.transform().setEulerAngles({0, m.yaw, 0});
+    engine.step();
+    const bool alongX = m.yaw == 0;
+    const std::string where = "at z " + std::to_string(m.at.z) + ", yaw " + std::to_string(m.yaw);
+    // Four units out along its length: under the wall one way, beside it the other.
+    EXPECT_EQ(world.raycast(m.at + Vec3{4, 5, 0}, {0, -1, 0}, 10).has_value(), alongX) << where;
+    EXPECT_EQ(world.raycast(m.at + Vec3{0, 5, 4}, {0, -1, 0}, 10).has_value(), !alongX) << where;
+  }
+}
+
 TEST_F(TransformSync, ScalingAParentResizesTheShapes) {
   SceneObject& parent = object("parent", {0, 0, 0});
   staticBox("box", {0, 0, 10}, {2, 2, 2}, false, &parent.transform());
