@@ -253,7 +253,9 @@ void PhysicsWorld::markSubtree(Transform& t, const Transform& changed, unsigned 
       markCollider(*c, dirty);
     }
   }
-  for (Transform* child : t.children()) markSubtree(*child, changed, what, bodyAbove);
+  // A walker has nothing observed below it, and its list of children is not even read.
+  if (t.observedBelow())
+    for (Transform* child : t.children()) markSubtree(*child, changed, what, bodyAbove);
 }
 
 void PhysicsWorld::markCollidersBelow(Transform& t) {

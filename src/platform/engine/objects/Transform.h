@@ -121,6 +121,8 @@ class alignas(64) Transform : public Trackable {
   void setObserved(bool observed);
   bool observed() const { return observed_; }
   bool subtreeObserved() const { return observedInSubtree_ > 0; }
+  // Something below this transform is observed (not this one alone).
+  bool observedBelow() const { return observedInSubtree_ > (observed_ ? 1 : 0); }
   void setOwnTurnsObserved(bool observed);
   bool ownTurnsObserved() const { return ownTurnsObserved_; }
   TransformSlot* slot() const { return slot_.get(); }
@@ -170,8 +172,10 @@ class alignas(64) Transform : public Trackable {
   mutable Vec3 worldPosition_{0, 0, 0};
   mutable bool positionDirty_ = false;  // world position stale too (implies dirty_)
   SceneObject* owner_;
-  Vec3 localScale_{1, 1, 1};
+  // Here too: a move of a walker reaches its observer, which looks here first.
+  std::unique_ptr<TransformSlot> slot_;
 
+  Vec3 localScale_{1, 1, 1};
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
@@ -180,7 +184,6 @@ class alignas(64) Transform : public Trackable {
   // whose children move about in it (walkers in a theme) is asked each frame, and stays.
   mutable Mat4 worldInverse_{1.0f};
   mutable bool inverseStale_ = false;
-  std::unique_ptr<TransformSlot> slot_;
 
   // The spin: `localRotation_` is the rotation as of frame `spinFrom_`, and every frame
   // after it adds one turn. The world values of a transform spinning on read are those of
