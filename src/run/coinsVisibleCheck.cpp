@@ -19,5 +19,9 @@ void coinsVisibleCheck::update() {
   tempNum = engine().random().range(0, 2);
   if (tempNum != 1) return;
   velmora::Transform& set = transform();
+  // The coins lie apart in memory, most of them already on: each coin's object is asked
+  // for at once, before they are switched on one by one, so the waits overlap.
+  for (const velmora::Transform* coin : set.children()) coin->prefetchPosition();  // owner_ is on that line
+  for (const velmora::Transform* coin : set.children()) __builtin_prefetch(&coin->sceneObject());
   for (int i = 0; i < set.childCount(); ++i) set.child(i)->sceneObject().setActive(true);
 }
