@@ -38,7 +38,7 @@ void Collider::setIsTrigger(bool trigger) {
 void Collider::setCenter(Vec3 center) {
   if (center == center_) return;
   center_ = center;
-  if (world_) world_->colliderChanged(*this, kDirtyPose);
+  if (world_) world_->colliderChanged(*this, kDirtyPose | kDirtyCentre);
 }
 
 void Collider::shapeChanged() {

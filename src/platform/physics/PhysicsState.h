@@ -33,6 +33,7 @@ enum ColliderDirty : unsigned {
   kDirtyShape = 1u << 1,
   kDirtyAttach = 1u << 2,   // its body may have changed
   kDirtyReplace = 1u << 3,  // must be taken out and put in again (trigger switched)
+  kDirtyCentre = 1u << 4,   // its centre moved on its object
 };
 
 enum BodyDirty : unsigned {

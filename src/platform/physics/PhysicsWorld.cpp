@@ -213,8 +213,8 @@ void PhysicsWorld::observe(Rigidbody& b, bool on) {
 // A turn of a transform alone leaves a static shape that looks the same from every side,
 // about the object's origin, exactly where it was; a body on it or a carried collider
 // (which keeps its turn in its place on the body) does need to hear of it. Asked again
-// whenever the record changes and whenever one of its colliders is synchronised, which is
-// when placements and centres take effect.
+// whenever the record changes and whenever one of its colliders is synchronised with a new
+// shape, body or centre, which is when placements and centres take effect.
 void PhysicsWorld::refreshOwnTurns(Transform& t) {
   const TransformRecord* record = recordOf(t);
   bool matter = record && !record->bodies.empty();
@@ -714,7 +714,9 @@ void PhysicsWorld::syncTransforms() {
   returnParked();
   for (Collider* c : in_->dirtyColliders) {
     pushColliderPose(*c);
-    refreshOwnTurns(c->transform());
+    // A collider only moved (a walker, every frame) keeps its placement, shape and centre,
+    // and so what a turn of its transform means.
+    if (c->state_->dirty & (kDirtyShape | kDirtyAttach | kDirtyReplace | kDirtyCentre)) refreshOwnTurns(c->transform());
     c->state_->dirty = 0;
     c->state_->dirtyIndex = -1;
   }

@@ -89,6 +89,29 @@ TEST_F(TransformSync, AColliderMovedWithoutTurningKeepsItsLastTurn) {
   }
 }
 
+// A sphere turning about its centre moves nothing; given a centre off its object's origin
+// after it entered, and later its own centre again, its turns count from then on, and
+// stop counting again.
+TEST_F(TransformSync, ACentreMovedLaterDecidesWhetherATurnMovesASphere) {
+  SceneObject& coin = object("coin", {0, 0, 10});
+  auto& sphere = coin.addComponent<SphereCollider>(1.0f);
+  sphere.setIsTrigger(true);
+  auto pushedWhileTurning = [&] {
+    runSteps(1);
+    const auto before = world.stats().posesPushed;
+    for (int i = 0; i < 30; ++i) {
+      coin.transform().rotate({1.4f, 0, 0});
+      engine.step();
+    }
+    return world.stats().posesPushed > before;
+  };
+  EXPECT_FALSE(pushedWhileTurning());
+  sphere.setCenter({0, 1, 0});
+  EXPECT_TRUE(pushedWhileTurning());
+  sphere.setCenter({0, 0, 0});
+  EXPECT_FALSE(pushedWhileTurning());
+}
+
 TEST_F(TransformSync, ScalingAParentResizesTheShapes) {
   SceneObject& parent = object("parent", {0, 0, 0});
   staticBox("box", {0, 0, 10}, {2, 2, 2}, false, &parent.transform());
