@@ -66,6 +66,8 @@ class AutoplayBot : public InputSource, public RunListener {
   void saveMeTaken(const SaveMeTaken& e) override;
 
   int taps() const { return taps_; }
+  // What it sees of the track (a test checks its looks).
+  TrackScan& trackScan() { return scan_; }
   int jumps() const { return jumps_; }
 
  private:

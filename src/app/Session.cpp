@@ -58,6 +58,7 @@ Session::Session(Options options) : options_(std::move(options)), state_(std::ma
 Session::~Session() = default;
 
 App& Session::app() { return *state_->app; }
+AutoplayBot* Session::bot() { return state_->bot.get(); }
 
 namespace {
 

@@ -12,6 +12,8 @@ class App;
 
 namespace velmora::cli {
 
+class AutoplayBot;
+
 // One play of the game from the command line: builds the App from the options, plays
 // for the asked time with the script or the autoplay bot, and reports.
 class Session {
@@ -37,6 +39,8 @@ class Session {
   int finish(std::ostream& out, std::ostream& err);
 
   App& app();
+  // The autoplay bot of a prepared play, or null when a script or a person plays.
+  AutoplayBot* bot();
 
  private:
   // Writes the billing sandbox's account as it stands; false with the cause.

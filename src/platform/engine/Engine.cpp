@@ -157,6 +157,7 @@ void Engine::enableComponent(Component& c) {
   c.enableNotified_ = true;
   c.onEnable();
   if (c.enableNotified_) requestRun(c);
+  for (EngineModule* m : transformObservers_) m->observationMayHaveChanged(*c.owner_);
 }
 
 void Engine::disableComponent(Component& c) {
@@ -164,6 +165,7 @@ void Engine::disableComponent(Component& c) {
   c.enableNotified_ = false;
   if (c.inRunList_) ++staleRuns_;
   c.onDisable();
+  for (EngineModule* m : transformObservers_) m->observationMayHaveChanged(*c.owner_);
 }
 
 void Engine::requestRun(Component& c) {
@@ -202,6 +204,8 @@ void Engine::objectActivationChanged(SceneObject& o, bool active) {
       scheduler_.stopAll(c);
     }
   }
+  // Told even when no component changed (an object whose collider is switched off).
+  for (EngineModule* m : transformObservers_) m->observationMayHaveChanged(o);
 }
 
 // ---- the frame ------------------------------------------------------------------------

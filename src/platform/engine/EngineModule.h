@@ -21,6 +21,12 @@ class EngineModule {
   // transforms change thousands of times a frame.
   virtual bool observesTransforms() const { return false; }
   virtual void transformChanged(Transform& /*changed*/, unsigned /*what*/) {}
+  // The object went active or inactive in the hierarchy, or one of its components was
+  // switched on or off (by its flag, that activity or its end): what observes its
+  // transform may have come or gone, and a collider switched off hears of no move, so a
+  // move made meanwhile is not reported. Told to the modules that observe transforms,
+  // after the components' own calls.
+  virtual void observationMayHaveChanged(SceneObject& /*object*/) {}
   // The object under a screen point for a tap (a ray from the main camera), or null.
   virtual SceneObject* pick(Vec2 /*screenPoint*/) { return nullptr; }
   // A scene load is about to destroy the objects that do not survive it / has finished.
