@@ -251,9 +251,9 @@ void TrackScan::read(std::uint32_t index) {
 void TrackScan::place(std::uint32_t index, float oldZ, bool wasSorted) {
   Place& p = places_[index];
   const bool sorts = !std::isnan(p.centre.z) && items_[index].half.z <= kLongHalf;
-  const Key now{p.centre.z, index};
+  const Key now{p.group, p.centre.z, index};
   if (wasSorted && sorts) {
-    const Key before{oldZ, index};
+    const Key before{p.group, oldZ, index};
     if (before.z == now.z) return;
     auto from = std::lower_bound(order_.begin(), order_.end(), before);
     if (now < before) {
@@ -266,7 +266,7 @@ void TrackScan::place(std::uint32_t index, float oldZ, bool wasSorted) {
       *(to - 1) = now;
     }
   } else if (wasSorted) {
-    order_.erase(std::lower_bound(order_.begin(), order_.end(), Key{oldZ, index}));
+    order_.erase(std::lower_bound(order_.begin(), order_.end(), Key{p.group, oldZ, index}));
     loose_.push_back(index);
     p.sorted = false;
   } else if (sorts) {
@@ -304,7 +304,7 @@ void TrackScan::refresh() {
       Place& p = places_[i];
       p.sorted = !std::isnan(p.centre.z) && items_[i].half.z <= kLongHalf;
       if (p.sorted) {
-        order_.push_back({p.centre.z, i});
+        order_.push_back({p.group, p.centre.z, i});
         maxSortedHalf_ = std::max(maxSortedHalf_, items_[i].half.z);
       }
       looseChanged = looseChanged || p.sorted != wasSorted;
@@ -337,9 +337,13 @@ const std::vector<TrackScan::Item*>& TrackScan::look(float zFrom, float zTo, flo
     // No stretch to look for in the order (every test below passes): all of them.
     for (std::uint32_t i = 0; i < items_.size(); ++i) candidates_.push_back(i);
   } else {
-    for (auto k = std::lower_bound(order_.begin(), order_.end(), Key{zFrom - room, 0});
-         k != order_.end() && k->z <= zTo + room; ++k)
-      candidates_.push_back(k->index);
+    // The groups of the themes switched off are passed by as a whole.
+    for (std::uint32_t g = 0; g < groups_.size(); ++g) {
+      if (!groups_[g].root || !groups_[g].root->activeInHierarchy()) continue;
+      for (auto k = std::lower_bound(order_.begin(), order_.end(), Key{g, zFrom - room, 0});
+           k != order_.end() && k->group == g && k->z <= zTo + room; ++k)
+        candidates_.push_back(k->index);
+    }
     candidates_.insert(candidates_.end(), loose_.begin(), loose_.end());
   }
   // In the order of the scan, as a walk over every item meets them: the sort below keeps

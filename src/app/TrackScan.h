@@ -94,11 +94,15 @@ class TrackScan : public EngineModule {
     bool stale = false;   // may have moved since: in stale_, read again at the next look
     bool sorted = false;  // in order_ (else in loose_)
   };
-  // An item in the order along the track: by centre z, ties by index.
+  // An item in the order along the track: each group's items together, by centre z
+  // within it, ties by index.
   struct Key {
+    std::uint32_t group;
     float z;
     std::uint32_t index;
-    bool operator<(const Key& o) const { return z < o.z || (z == o.z && index < o.index); }
+    bool operator<(const Key& o) const {
+      return group != o.group ? group < o.group : (z < o.z || (z == o.z && index < o.index));
+    }
   };
   // The items a transform carries: every item below it has its index in [begin, end)
   // (a few more may, which costs a needless reading at most).
