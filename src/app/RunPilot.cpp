@@ -5,6 +5,7 @@
 #include "run/PlyerMStright.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -112,6 +113,14 @@ void RunPilot::reset() {
 void RunPilot::tracePaths(const RunnerView& r, int frames) {
   constexpr int kLaneCount = 3;
   const float share = std::min(1.0f, r.frameTime * kSteerRate);
+  // A runner settled in its lane starts from the same x frame after frame, and the same
+  // start gives the same paths: those of the last frame serve again.
+  auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  if (frames <= tracedFrames_ && same(r.x, tracedFrom_.x) && same(share, tracedFrom_.share) &&
+      same(r.maxX, tracedFrom_.maxX))
+    return;
+  tracedFrom_ = {r.x, share, r.maxX};
+  tracedFrames_ = frames;
   float x[kLaneCount];
   for (int lane = 0; lane < kLaneCount; ++lane) {
     x[lane] = r.x;

@@ -70,6 +70,14 @@ class RunPilot {
   bool overlooked(const TrackScan::Item& item) const;
 
   std::array<std::array<float, kMaxFrames + 1>, 3> paths_{};
+  // What the paths were traced from, and how far.
+  struct TracedFrom {
+    float x = 0;
+    float share = 0;
+    float maxX = 0;
+  };
+  TracedFrom tracedFrom_;
+  int tracedFrames_ = -1;
   size_t lane_ = 0;  // the lane being weighed
   float pathAt(int k) const { return paths_[lane_][static_cast<size_t>(k)]; }
   // The ground pieces of this frame's items: every lane asks of them dozens of times

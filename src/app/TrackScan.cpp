@@ -344,7 +344,8 @@ const std::vector<TrackScan::Item*>& TrackScan::look(float zFrom, float zTo, flo
            k != order_.end() && k->group == g && k->z <= zTo + room; ++k)
         candidates_.push_back(k->index);
     }
-    candidates_.insert(candidates_.end(), loose_.begin(), loose_.end());
+    for (std::uint32_t i : loose_)
+      if (const Group& g = groups_[places_[i].group]; g.root && g.root->activeInHierarchy()) candidates_.push_back(i);
   }
   // In the order of the scan, as a walk over every item meets them: the sort below keeps
   // no order among equals, so it must be given the same sequence to give the same answer.

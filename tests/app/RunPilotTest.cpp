@@ -105,5 +105,20 @@ TEST_F(RunPilotTest, AnOverlookedHazardIsSeenOnlyWhenItIsClose) {
   EXPECT_NE(pilot.decide(runner, near).lane, 1);
 }
 
+// A runner that stays at one x is planned from the last frame's paths, and a slower one
+// looks more frames ahead: those paths must reach that far, or the outer lanes' far ends
+// stand where the centre lane's are.
+TEST_F(RunPilotTest, ASlowerRunnerAtTheSameXPlansTheFramesItAddsToo) {
+  runner.speed = 200;  // 90 frames ahead
+  EXPECT_EQ(pilot.decide(runner, near).lane, 1);
+  runner.speed = 30;  // 160 frames ahead, half a unit each
+  wall(0, 65);        // 130 frames ahead, past the paths of the faster runner
+  RunPilot fresh;
+  const PilotDecision d = pilot.decide(runner, near);
+  EXPECT_NE(d.lane, 1);
+  EXPECT_EQ(d.lane, fresh.decide(runner, near).lane);
+  EXPECT_EQ(d.steerTo, fresh.decide(runner, near).steerTo);
+}
+
 }  // namespace
 }  // namespace velmora::cli
