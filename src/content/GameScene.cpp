@@ -7,8 +7,10 @@
 #include "content/RunThemes.h"
 
 #include "core/BGSoundManager.h"
+#include "core/GameEnums.h"
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
+#include "core/TempPrefs.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/present/AudioSource.h"
@@ -16,6 +18,7 @@
 #include "platform/engine/present/Light.h"
 #include "platform/engine/present/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefsStore.h"
 #include "run/LoopTrackCs.h"
 #include "run/SmoothFollowCs.h"
 #include "run/runAndJumpSound.h"
@@ -52,6 +55,11 @@ velmora::ParticleSystem& effect(velmora::Engine& e, std::string_view name, velmo
 void buildGameScene(velmora::App& app) {
   velmora::Engine& e = app.engine();
   velmora::Resources& r = e.resources();
+  // The entries a run writes are made room for now: a fresh player's first key, first
+  // best distance or first coins of a run take nothing from the heap in the middle of it.
+  app.prefs().reserveKeys(GameEnums::all);
+  const std::string_view runCounters[] = {TempPrefs::TempForAd};
+  app.prefs().reserveKeys(runCounters);
   app.physics().setGravity({0, -kGravity, 0});
   e.renderSettings().skybox = r.material("skyBox1");
   e.renderSettings().fog = true;

@@ -23,6 +23,12 @@ struct GameEnums {
   static constexpr std::string_view totalCoinsNSR = "totalcoins";
   static constexpr std::string_view missionsUnlocked = "missionsUnlocked";
 
+  // Every entry above, for the game scene's load to make room for (PrefsStore::reserveKeys).
+  static constexpr std::string_view all[] = {Distance,      Coins,           Char2Unlocked, Char3Unlocked,
+                                             Char4Unlocked, Char5Unlocked,   Char6Unlocked, Char7Unlocked,
+                                             NoAdsDone,     IsAppStart,      Keys,          TotalUnlockedChars,
+                                             keysNumber,    bestDistanceNSR, totalCoinsNSR, missionsUnlocked};
+
   // The unlock entry of horse 2 to 7, by horse number; empty for any other number.
   static constexpr std::string_view charUnlocked(int horse) {
     constexpr std::string_view keys[] = {Char2Unlocked, Char3Unlocked, Char4Unlocked,

@@ -236,6 +236,14 @@ void PlyerMStright::Jump() {
   startRoutine(comeDown(kJumpTime));
 }
 
+// A jump's wait is 0.9 s and a jump needs the ground, so a few at most overlap; a magnet's
+// wait, with a second magnet taken while it runs; the fall, once a run.
+void PlyerMStright::reserveRoutines(std::vector<velmora::Routine>& frames) {
+  for (int i = 0; i < 3; ++i) frames.push_back(comeDown(kJumpTime));
+  for (int i = 0; i < 2; ++i) frames.push_back(magnetDelay());
+  frames.push_back(FallDown());
+}
+
 velmora::Routine PlyerMStright::comeDown(float delay) {
   co_await velmora::WaitSeconds{delay};
   if (!StopRun) clearAnimatorFlags();

@@ -71,6 +71,7 @@ class PlyerMStright : public velmora::GameComponent {
   void onTriggerEnter(velmora::Collider& other) override;
   void onCollisionEnter(const velmora::Collision& collision) override;
   int executionOrder() const override { return -200; }
+  void reserveRoutines(std::vector<velmora::Routine>& frames) override;
 
   void Jump();
   void LeftTurn();

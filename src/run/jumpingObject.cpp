@@ -20,6 +20,12 @@ void jumpingObject::Jump() {
   startRoutine(jumpAgain());
 }
 
+// One leap's wait at a time, and the one that just ended: it starts the next as it ends.
+void jumpingObject::reserveRoutines(std::vector<velmora::Routine>& frames) {
+  frames.push_back(jumpAgain());
+  frames.push_back(jumpAgain());
+}
+
 velmora::Routine jumpingObject::jumpAgain() {
   co_await velmora::WaitSeconds{static_cast<float>(delay)};
   if (auto* body = sceneObject().getComponent<velmora::Rigidbody>()) body->setVelocity({0, 0, 0});

@@ -4,6 +4,8 @@
 #include "platform/engine/base/Math.h"
 #include "platform/engine/schedule/Routine.h"
 
+#include <vector>
+
 // A jumping animal: leaps sideways over the track from where it stands, and every `delay`
 // seconds is put back there to leap again.
 class jumpingObject : public velmora::GameComponent {
@@ -13,6 +15,7 @@ class jumpingObject : public velmora::GameComponent {
   int delay = 4;                    // seconds between jumps
 
   void start() override;
+  void reserveRoutines(std::vector<velmora::Routine>& frames) override;
   // Pushes the animal's body up and sideways and sets up the next jump.
   void Jump();
 

@@ -1,5 +1,7 @@
 #include "support/AllocationCounter.h"
 
+#include <execinfo.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -12,9 +14,31 @@
 namespace {
 thread_local int g_counting = 0;
 thread_local std::size_t g_count = 0;
+thread_local bool g_keepStacks = false;
+thread_local bool g_inStack = false;  // backtrace() may allocate the first time
+thread_local velmora::testing::AllocationCounter::Stack g_stacks[velmora::testing::AllocationCounter::kMaxStacks];
+thread_local std::size_t g_stackCount = 0;
 
-void* allocate(std::size_t size, std::size_t alignment) {
-  if (g_counting > 0) ++g_count;
+using Stack = velmora::testing::AllocationCounter::Stack;
+
+[[gnu::noinline]] void keepStack(std::size_t size) {
+  if (g_inStack || g_stackCount >= velmora::testing::AllocationCounter::kMaxStacks) return;
+  g_inStack = true;
+  // Three more frames than kept: this function, allocate() and operator new are left out.
+  void* frames[Stack::kDepth + 3];
+  const int depth = backtrace(frames, Stack::kDepth + 3);
+  Stack& s = g_stacks[g_stackCount++];
+  s.size = size;
+  s.depth = depth > 3 ? depth - 3 : 0;
+  for (int i = 0; i < s.depth; ++i) s.frames[i] = frames[i + 3];
+  g_inStack = false;
+}
+
+[[gnu::noinline]] void* allocate(std::size_t size, std::size_t alignment) {
+  if (g_counting > 0) {
+    ++g_count;
+    if (g_keepStacks) keepStack(size);
+  }
   if (size == 0) size = 1;
   void* p = alignment <= alignof(std::max_align_t)
                 ? std::malloc(size)
@@ -57,10 +81,22 @@ namespace velmora::testing {
 AllocationCounter::AllocationCounter() {
   ++g_counting;
   g_count = 0;
+  g_stackCount = 0;
 }
 
 AllocationCounter::~AllocationCounter() { --g_counting; }
 
 std::size_t AllocationCounter::count() const { return g_count; }
+
+void AllocationCounter::keepStacks(bool on) {
+  if (on) {
+    // The first backtrace loads the unwinder; let it do so outside any count.
+    void* warm[2];
+    backtrace(warm, 2);
+  }
+  g_keepStacks = on;
+}
+
+std::span<const AllocationCounter::Stack> AllocationCounter::stacks() const { return {g_stacks, g_stackCount}; }
 
 }  // namespace velmora::testing

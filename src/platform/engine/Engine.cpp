@@ -336,6 +336,7 @@ void Engine::startPending() {
     if (c->enableNotified_ && !c->inRunList_) pendingInsert_.push_back(c);
   }
   scratch_.clear();
+  if (sceneToPrepare_) prepareSceneForPlay();
   if (pendingInsert_.empty()) return;
   // Components made runnable by the starts above join this frame's update.
   auto& add = pendingInsert_;
@@ -438,6 +439,23 @@ void Engine::reserveForScene() {
   pendingStart_.reserve(components);
   pendingInsert_.reserve(components);
   scratch_.reserve(components);
+  sceneToPrepare_ = true;
+}
+
+// After the scene's first starts, which bring what the scene makes of its own (the runner
+// from its template): a class's table of callable methods is made the first time it is
+// asked for, so now rather than at its first delayed call minutes into a run; and the
+// routines the components can have alive at once get their room in the routine pool, all
+// made together and dropped together, so the room is for all of them at once.
+void Engine::prepareSceneForPlay() {
+  sceneToPrepare_ = false;
+  std::vector<Routine> frames;
+  for (const auto& o : objects_)
+    for (const auto& c : o->components_) {
+      c->methodTable();
+      c->reserveRoutines(frames);
+    }
+  scheduler_.reserveRoutines(frames.size());
 }
 
 void Engine::loadNow(const std::string& name) {

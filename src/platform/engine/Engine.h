@@ -174,6 +174,7 @@ class Engine {
   void collectForDestroy(SceneObject& o);
   void turnSpinners();
   void reserveForScene();
+  void prepareSceneForPlay();
 
   EngineConfig config_;
   EngineOwner* owner_ = nullptr;
@@ -216,6 +217,7 @@ class Engine {
   std::array<HookList, kHookListCount> hookLists_{
       {{kHookUpdate, {}}, {kHookFixedUpdate, {}}, {kHookLateUpdate, {}}, {kHookGui, {}}}};
   std::vector<Component*> pendingStart_;
+  bool sceneToPrepare_ = false;  // prepareSceneForPlay after the next starts
   std::vector<Component*> pendingInsert_;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> scratch_;

@@ -91,7 +91,14 @@ std::vector<PrefEntry> PrefsStore::entries() const {
 // already there, so overwriting a counter or a flag does not allocate.
 PrefValue& PrefsStore::slot(std::string_view key, PrefType type) {
   auto it = entries_.find(key);
-  if (it == entries_.end()) it = entries_.emplace(std::string(key), PrefValue()).first;
+  if (it == entries_.end()) {
+    if (auto spare = spare_.find(key); spare != spare_.end()) {
+      // The entry made room for: its node moves over, into buckets reserved for it.
+      it = entries_.insert(spare_.extract(spare)).position;
+    } else {
+      it = entries_.emplace(std::string(key), PrefValue()).first;
+    }
+  }
   PrefValue& v = it->second;
   if (prefTypeOf(v) != type) {
     switch (type) {
@@ -192,6 +199,12 @@ void PrefsStore::endBatch() {
   for (std::string& key : batchKeys_) pending_.emplace(std::move(key));
   batchKeys_.clear();
   refused("a group of writes");
+}
+
+void PrefsStore::reserveKeys(std::span<const std::string_view> keys) {
+  for (std::string_view key : keys)
+    if (!entries_.contains(key) && !spare_.contains(key)) spare_.emplace(std::string(key), PrefValue());
+  entries_.reserve(entries_.size() + spare_.size());
 }
 
 void PrefsStore::deleteKey(std::string_view key) {

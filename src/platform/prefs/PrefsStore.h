@@ -97,6 +97,12 @@ class PrefsStore {
   void setIntArray(std::string_view key, std::span<const int> values);
   void setStringArray(std::string_view key, std::span<const std::string> values);
   void deleteKey(std::string_view key);
+  // Makes room for entries of these keys without writing them, so that the first write of
+  // one later (a run's first key picked up, its first best distance) takes nothing from
+  // the heap. A key made room for is still missing to every read, to size(), entries()
+  // and the file until it is written; a text or an array written later may still need
+  // room for what it holds.
+  void reserveKeys(std::span<const std::string_view> keys);
   // Reports each removed entry to the observer, in key order.
   void deleteAll();
 
@@ -167,6 +173,7 @@ class PrefsStore {
   void notify(const PrefChange& change) const;
 
   Map entries_;
+  Map spare_;  // entries made room for and not yet written, seen by no read
   std::unique_ptr<PrefsDatabase> db_;
   std::set<std::string, std::less<>> pending_;  // keys whose last write the file refused
   bool pendingAll_ = false;                     // a refused deleteAll: rewrite everything

@@ -330,5 +330,49 @@ TEST(PrefsStore, FrameReadsAndRewritesDoNotAllocate) {
   }
 }
 
+// Room made for keys is not an entry: every read, the listing, the size and the file see
+// nothing until the key is written, and the first write of an int then allocates nothing.
+TEST(PrefsStoreReserveTest, AReservedKeyIsMissingUntilWrittenAndItsFirstIntWriteAllocatesNothing) {
+  for (Backend backend : {Backend::Memory, Backend::File, Backend::Reopened}) {
+    SCOPED_TRACE(static_cast<int>(backend));
+    PrefsBackend b(backend);
+    PrefsStore& s = b.writer();
+    s.setInt("kept", 1);
+    const std::string_view keys[] = {"Keys", "bestDist", "kept", "Keys"};
+    s.reserveKeys(keys);
+    EXPECT_FALSE(s.hasKey("Keys"));
+    EXPECT_EQ(s.getInt("Keys", 7), 7);
+    EXPECT_EQ(s.find("bestDist"), nullptr);
+    EXPECT_EQ(s.size(), 1u);
+    ASSERT_EQ(s.entries().size(), 1u);
+    EXPECT_EQ(s.getInt("kept"), 1);  // a key already there keeps its value
+    size_t allocations = 0;
+    {
+      testing::AllocationCounter counter;
+      s.setInt("Keys", 3);
+      allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    s.setString("bestDist", "a text longer than a short string holds");
+    const PrefsStore& r = b.reader();
+    EXPECT_EQ(r.getInt("Keys"), 3);
+    EXPECT_EQ(r.getString("bestDist"), "a text longer than a short string holds");
+    EXPECT_EQ(r.size(), 3u);
+  }
+}
+
+// A reserved key never written leaves the file as it was: opened again, it is not there.
+TEST(PrefsStoreReserveTest, AReservedKeyNeverWrittenIsNotInTheFile) {
+  PrefsBackend b(Backend::Reopened);
+  PrefsStore& s = b.writer();
+  const std::string_view keys[] = {"totalKeys"};
+  s.reserveKeys(keys);
+  s.setInt("other", 2);
+  s.deleteKey("totalKeys");
+  const PrefsStore& r = b.reader();
+  EXPECT_FALSE(r.hasKey("totalKeys"));
+  EXPECT_EQ(r.size(), 1u);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -79,6 +80,12 @@ class alignas(64) Component : public Trackable {
 
   // Methods callable by name; see VELMORA_CALLABLE_METHODS.
   virtual const MethodTable* methodTable() const { return nullptr; }
+  // The routines this component can have alive at once, made (not started) into `frames`
+  // as its scene loads, switched on or not. The engine drops them unstarted, which leaves
+  // their frames in the routine pool, so a routine started in play reuses one instead of
+  // asking the heap. Count the one just ended too: a routine that starts its successor as
+  // it ends is swept only at the end of the frame.
+  virtual void reserveRoutines(std::vector<Routine>& frames) { (void)frames; }
   // Lower runs earlier in each pass; equal orders keep creation order.
   virtual int executionOrder() const { return 0; }
   // start() has run.

@@ -141,6 +141,15 @@ RoutineId Scheduler::start(Component& owner, Routine routine) {
   return s->id;
 }
 
+void Scheduler::reserveRoutines(size_t count) {
+  routines_.reserve(routines_.size() + count);
+  // Made and dropped together: each record goes back to the pool, `count` of them free.
+  std::vector<std::shared_ptr<RoutineState>> records;
+  records.reserve(count);
+  for (size_t i = 0; i < count; ++i)
+    records.push_back(std::allocate_shared<RoutineState>(RoutinePoolAllocator<RoutineState>{}));
+}
+
 void Scheduler::resume(RoutineState& s) {
   if (s.stopped || !s.owner) {
     s.stopped = true;

@@ -41,6 +41,10 @@ class Scheduler {
   void stopAll(const Component& owner);
   bool running(RoutineId id) const;
   size_t routineCount() const;
+  // Room for `count` more routines alive at once than now: their records in the routine
+  // pool and their places in the list. The scene's load asks, for what its components
+  // can run (Component::reserveRoutines).
+  void reserveRoutines(size_t count);
 
   // Frame stages, called by the engine.
   void runDueCalls();

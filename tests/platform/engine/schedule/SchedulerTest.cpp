@@ -157,6 +157,54 @@ TEST_F(SchedulerTest, ARoutineStartedAfterOneOfItsKindEndedTakesNothingFromTheHe
   }
 }
 
+// A component that says, as its scene loads, that it can have `atOnce` waits alive at once
+// (one of them switched off, as a theme's animals are until their theme comes).
+class Leaper : public Component {
+ public:
+  int atOnce = 0;
+  int stage = 0;
+  Routine leap() {
+    co_await WaitSeconds{1};
+    ++stage;
+  }
+  void reserveRoutines(std::vector<Routine>& frames) override {
+    for (int i = 0; i < atOnce; ++i) frames.push_back(leap());
+  }
+};
+
+// What the scene's components say they can run at once is there before the first of
+// them starts, for all of them together (the switched-off ones included), and the
+// routines that use it run as any other.
+TEST(SceneRoutinesTest, RoutinesReservedAtLoadStartWithoutTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under the address sanitizer routine frames come from the heap, so it sees them";
+#endif
+  Engine e;
+  std::vector<Leaper*> leapers;
+  e.scenes().registerScene("Leaps", [&](Engine& engine) {
+    for (int i = 0; i < 3; ++i) {
+      auto& l = engine.createObject("leaper").addComponent<Leaper>();
+      l.atOnce = 2;
+      leapers.push_back(&l);
+    }
+    leapers.back()->sceneObject().setActive(false);
+  });
+  e.scenes().loadScene("Leaps");
+  e.step();  // the load
+  e.step();  // the first starts
+  size_t allocations = 0;
+  {
+    testing::AllocationCounter counter;
+    for (Leaper* l : leapers)
+      for (int i = 0; i < l->atOnce; ++i) l->startRoutine(l->leap());
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  e.runFor(1.2);
+  EXPECT_EQ(leapers.front()->stage, 2);
+  EXPECT_EQ(leapers.back()->stage, 0);   // its object is off: its routines do not run
+}
+
 TEST_F(SchedulerTest, DestroyedTargetDropsItsCallsAndRoutines) {
   int count = 0;
   t.startRoutine(t.frames(count));
