@@ -3,6 +3,7 @@
 // and the physics world catching up with both).
 #include "RunningGame.h"
 
+#include "core/SceneFlow.h"
 #include "platform/app/App.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "run/LoopTrackCs.h"
@@ -69,5 +70,23 @@ void BM_FrameWithPlacement(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameWithPlacement)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+// Loading "Game" over a game already in it, as the autoplay does after every run that
+// goes back to the track: the old scene destroyed, the new one built, its records made,
+// and the first frame's starts. Time: one load and its first frame.
+void BM_LoadGameScene(benchmark::State& state) {
+  velmora::App app;
+  runninggame::load(app);
+  for (auto _ : state) {
+    app.engine().scenes().loadScene(SceneNames::Game);
+    app.engine().step();  // the load takes effect at the end of the frame
+    app.engine().step();  // the scene's first starts
+  }
+}
+BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

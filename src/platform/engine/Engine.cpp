@@ -201,7 +201,7 @@ void Engine::objectActivationChanged(SceneObject& o, bool active) {
       }
     } else {
       disableComponent(c);
-      scheduler_.stopAll(c);
+      if (c.startedRoutines_) scheduler_.stopAll(c);
     }
   }
   // Told even when no component changed (an object whose collider is switched off).
@@ -500,7 +500,7 @@ void Engine::flushDestroyed() {
     disableComponent(*c);
     c->destroyed_ = true;
     if (c->awoken_) c->onDestroy();
-    scheduler_.stopAll(*c);
+    if (c->startedRoutines_) scheduler_.stopAll(*c);
   }
   // Whole objects with their subtrees, parents before children.
   std::vector<SceneObject*> doomed;
@@ -528,7 +528,7 @@ void Engine::flushDestroyed() {
         disableComponent(c);
         c.destroyed_ = true;
         if (c.awoken_) c.onDestroy();
-        scheduler_.stopAll(c);
+        if (c.startedRoutines_) scheduler_.stopAll(c);
       }
     }
     // onDestroy may have asked for more destruction; loop until settled.

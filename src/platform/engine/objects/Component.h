@@ -113,6 +113,7 @@ class alignas(64) Component : public Trackable {
 
  private:
   friend class Engine;
+  friend class Scheduler;
   friend class SceneObject;
 
   // Inline: the frame loop asks this of every listed component in every pass.
@@ -127,6 +128,9 @@ class alignas(64) Component : public Trackable {
   bool pendingStart_ = false;
   bool inRunList_ = false;  // on the engine's lists of frame hooks
   bool destroyed_ = false;
+  // Has started a routine: only such a component has routines to stop when it goes off or
+  // away (a scene's load switches off and destroys a thousand that never did).
+  bool startedRoutines_ = false;
   std::uint8_t unusedHooks_ = 0;
 };
 

@@ -128,6 +128,7 @@ void Scheduler::runDueCalls() {
 RoutineId Scheduler::start(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
+  owner.startedRoutines_ = true;
   auto s = std::allocate_shared<RoutineState>(RoutinePoolAllocator<RoutineState>{});
   s->handle = h;
   s->owner = &owner;
