@@ -61,11 +61,6 @@ std::optional<TrackScan::Kind> kindOf(const SceneObject& o) {
   return std::nullopt;
 }
 
-bool leaps(const SceneObject& o) {
-  const Transform* parent = o.transform().parent();
-  return o.getComponent<jumpingObject>() || (parent && parent->sceneObject().getComponent<jumpingObject>());
-}
-
 }  // namespace
 
 TrackScan::TrackScan() {
@@ -150,10 +145,38 @@ void TrackScan::gather(Transform& t, bool skipThemes, const LoopTrackCs& loop) {
   }
 }
 
+std::uint8_t TrackScan::traitsOfType(const Component& c) {
+  const std::type_info* type = &typeid(c);
+  for (const auto& [known, traits] : traitsByType_)
+    if (known == type) return traits;
+  std::uint8_t traits = 0;
+  if (dynamic_cast<const Collider*>(&c)) traits |= kCollides;
+  if (dynamic_cast<const jumpingObject*>(&c)) traits |= kLeaps;
+  if (dynamic_cast<const MovingObstacle*>(&c) || dynamic_cast<const pingPongMove*>(&c) ||
+      dynamic_cast<const pingPong2*>(&c) || dynamic_cast<const Obstacle*>(&c))
+    traits |= kMoves;
+  if (dynamic_cast<const pingPong2*>(&c)) traits |= kBobs;
+  traitsByType_.emplace_back(type, traits);
+  return traits;
+}
+
+std::uint8_t TrackScan::traitsOf(const SceneObject& o, const Collider** collider) {
+  std::uint8_t traits = 0;
+  for (const auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    const std::uint8_t own = traitsOfType(*c);
+    // The first live collider is the one whose box counts.
+    if (collider && (own & kCollides) && !(traits & kCollides)) *collider = dynamic_cast<const Collider*>(c.get());
+    traits |= own;
+  }
+  return traits;
+}
+
 void TrackScan::addItem(SceneObject& o) {
   const auto kind = kindOf(o);
   if (!kind) return;
-  const Collider* collider = o.getComponent<Collider>();
+  const Collider* collider = nullptr;
+  const std::uint8_t traits = traitsOf(o, &collider);
   if (!collider) return;
   const Bounds box = collider->bounds();
   Item item;
@@ -163,11 +186,12 @@ void TrackScan::addItem(SceneObject& o) {
   item.offset = box.center - o.transform().position();
   item.half = box.extents;
   item.centre = box.center;
-  item.leaps = leaps(o);
-  item.moves = item.leaps || o.getComponent<MovingObstacle>() || o.getComponent<pingPongMove>() ||
-               o.getComponent<pingPong2>() || o.getComponent<Obstacle>();
+  // An animal leaps by itself or carried by the one that does.
+  const Transform* parent = o.transform().parent();
+  item.leaps = (traits & kLeaps) || (parent && (traitsOf(parent->sceneObject()) & kLeaps));
+  item.moves = item.leaps || (traits & kMoves);
   // A bobbing boulder or a leaping animal changes height: it is gone round, never over.
-  const bool changesHeight = item.leaps || o.getComponent<pingPong2>();
+  const bool changesHeight = item.leaps || (traits & kBobs);
   item.jumpable = *kind == Kind::Hazard && !changesHeight && box.max().y - runlayout::kSurfaceY <= kJumpableTop;
   items_.push_back(std::move(item));
 }

@@ -6,9 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace velmora {
+class Collider;
+class Component;
 class Engine;
 class SceneObject;
 class Transform;
@@ -114,6 +118,15 @@ class TrackScan : public EngineModule {
 
   void gather(Transform& t, bool skipThemes, const LoopTrackCs& loop);
   void addItem(SceneObject& o);
+  // What the scan asks of an object's components, one bit for each question: whether one
+  // is a collider, leaps, moves on its own, or bobs up and down.
+  enum Trait : std::uint8_t { kCollides = 1, kLeaps = 2, kMoves = 4, kBobs = 8 };
+  // The traits of the object's live components together. A failed dynamic_cast walks the
+  // type's bases comparing names, and a track holds thousands of objects made of a few
+  // dozen component types, so each type is asked once and its answer kept.
+  // `collider`, when given, gets the first live one.
+  std::uint8_t traitsOf(const SceneObject& o, const Collider** collider = nullptr);
+  std::uint8_t traitsOfType(const Component& c);
   void closeGroup(SceneObject& root, size_t begin);
 
   // The walk over every item, the way the scan looked before it kept an order: the
@@ -150,6 +163,8 @@ class TrackScan : public EngineModule {
   std::vector<std::uint32_t> reachTable_;  // open addressing into reach_ (index + 1; 0: empty)
   int reachShift_ = 64;
   bool restructured_ = false;  // an item or a transform above one changed parent
+  // The traits of each component type met so far (a few dozen): kept from scan to scan.
+  std::vector<std::pair<const std::type_info*, std::uint8_t>> traitsByType_;
 
   bool checking_ = false;
   std::vector<Item> reference_;
