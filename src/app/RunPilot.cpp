@@ -274,8 +274,8 @@ bool RunPilot::SeenItem::matches(const Item& item) const {
 }
 
 RunPilot::SeenItem RunPilot::SeenItem::of(const Item& item) {
-  return {item.kind, item.jumpable, item.moves, item.leaps, item.index, item.encounter, item.half, item.centre,
-          item.velocity};
+  return {item.kind,      item.jumpable, item.moves,  item.leaps,   item.index,
+          item.encounter, item.half,     item.centre, item.velocity};
 }
 
 bool RunPilot::sameAsLastCall(const RunnerView& r, const std::vector<Item*>& near) const {

@@ -172,11 +172,28 @@ std::uint8_t TrackScan::traitsOf(const SceneObject& o, const Collider** collider
   return traits;
 }
 
+// The check's reference: each question asked of the object itself, as the scan asked
+// before it kept the answers by type.
+void TrackScan::compareWithCasts(const SceneObject& o, const Collider* collider, std::uint8_t traits) {
+  const Transform* parent = o.transform().parent();
+  const bool leaps = o.getComponent<jumpingObject>() || (parent && parent->sceneObject().getComponent<jumpingObject>());
+  const bool moves = o.getComponent<MovingObstacle>() || o.getComponent<pingPongMove>() ||
+                     o.getComponent<pingPong2>() || o.getComponent<Obstacle>();
+  const bool bobs = o.getComponent<pingPong2>();
+  const bool kept =
+      collider == o.getComponent<Collider>() && ((traits & kMoves) != 0) == moves && ((traits & kBobs) != 0) == bobs;
+  const bool keptLeaps = ((traits & kLeaps) || (parent && (traitsOf(parent->sceneObject()) & kLeaps))) == leaps;
+  if ((!kept || !keptLeaps) && firstDifference_.empty())
+    firstDifference_ = fmt::format("scan: '{}' (collider {}, moves {}, bobs {}, leaps {} by the casts)", o.name(),
+                                   o.getComponent<Collider>() != nullptr, moves, bobs, leaps);
+}
+
 void TrackScan::addItem(SceneObject& o) {
   const auto kind = kindOf(o);
   if (!kind) return;
   const Collider* collider = nullptr;
   const std::uint8_t traits = traitsOf(o, &collider);
+  if (checking_) compareWithCasts(o, collider, traits);
   if (!collider) return;
   const Bounds box = collider->bounds();
   Item item;

@@ -73,8 +73,9 @@ class TrackScan : public EngineModule {
   size_t itemCount() const { return items_.size(); }
 
   // For tests: from the next scan on, every look is also made by a walk over every item
-  // of a copy of the scan, and the two answers compared to the bit. The first
-  // difference is kept (empty while they agree).
+  // of a copy of the scan, and the two answers compared to the bit; each object the scan
+  // sorts has its components asked one by one as well, and compared with the answers
+  // kept by type. The first difference is kept (empty while they agree).
   void checkEachLook(bool on) { checking_ = on; }
   std::uint64_t looksChecked() const { return looksChecked_; }
   const std::string& firstDifference() const { return firstDifference_; }
@@ -127,6 +128,7 @@ class TrackScan : public EngineModule {
   // `collider`, when given, gets the first live one.
   std::uint8_t traitsOf(const SceneObject& o, const Collider** collider = nullptr);
   std::uint8_t traitsOfType(const Component& c);
+  void compareWithCasts(const SceneObject& o, const Collider* collider, std::uint8_t traits);
   void closeGroup(SceneObject& root, size_t begin);
 
   // The walk over every item, the way the scan looked before it kept an order: the

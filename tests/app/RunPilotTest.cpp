@@ -120,5 +120,67 @@ TEST_F(RunPilotTest, ASlowerRunnerAtTheSameXPlansTheFramesItAddsToo) {
   EXPECT_EQ(d.steerTo, fresh.decide(runner, near).steerTo);
 }
 
+// The scan updates its items in place, so the same list of items can hold another
+// track from one frame to the next: a wall moved into the lane must be seen.
+TEST_F(RunPilotTest, AnItemMovedInPlaceIsPlannedAgain) {
+  add(Kind::Hazard, {200, 3, 120}, {4, 7, 4});  // far off the track for now
+  ASSERT_EQ(pilot.decide(runner, near).lane, 1);
+  store.back().centre.x = 0;
+  EXPECT_NE(pilot.decide(runner, near).lane, 1);
+}
+
+// A frame without a physics step asks again with everything where it was; the jump
+// decided in the first is under way in the second, which must not swipe again.
+TEST_F(RunPilotTest, TheSameFrameAskedAgainAfterAJumpDoesNotJumpTwice) {
+  for (float x : TrackGeometry::kLanes) low(x, 100);
+  bool jumped = false;
+  for (int i = 0; i < 120 && !jumped; ++i) {
+    jumped = pilot.decide(runner, near).jump;
+    if (!jumped) runner.z += runner.speed * runner.frameTime;
+  }
+  ASSERT_TRUE(jumped);
+  EXPECT_FALSE(pilot.decide(runner, near).jump);
+}
+
+// The centre lane runs over a full-width piece that ends 60 ahead and a strip that
+// starts about there; the outer lanes have ground all the way. Samples fall every 3
+// units (60, 63, ...), so each end is tried on both sides of a sample: the centre lane
+// is kept only when the runner never stands on nothing.
+TEST(RunPilotGround, ALaneWhoseGroundEndsBetweenSamplesIsLeft) {
+  struct Case {
+    const char* what;
+    float firstHalf;   // the full-width piece runs this far either side of -20
+    float stripStart;  // the centre strip (3 either side) runs from here on
+    bool keepsTheLane;
+  };
+  const Case cases[] = {
+      {"the piece reaches the sample at 60, the strip the one at 63", 80, 63, true},
+      {"the piece stops short of the sample at 60", 79.99f, 61, false},
+      {"the strip starts just past the sample at 63", 80, 63.01f, false},
+      {"a gap between two samples goes unseen", 80, 62, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::deque<TrackScan::Item> store;
+    std::vector<TrackScan::Item*> near;
+    auto ground = [&](float x, float halfX, float centreZ, float halfZ) {
+      TrackScan::Item& item = store.emplace_back();
+      item.kind = Kind::Ground;
+      item.centre = {x, -4, centreZ};
+      item.half = {halfX, 0, halfZ};
+      near.push_back(&item);
+    };
+    ground(0, 30, -20, c.firstHalf);
+    ground(0, 3, c.stripStart + 2000, 2000);
+    for (float side : {-1.0f, 1.0f}) ground(side * 16.5f, 13.5f, 2520, 2480);
+    RunnerView runner;
+    runner.groundY = -4;
+    runner.speed = 96;
+    runner.frameTime = 1.0f / 64;  // 1.5 a frame, a sample every 3
+    RunPilot pilot;
+    EXPECT_EQ(pilot.decide(runner, near).lane == 1, c.keepsTheLane);
+  }
+}
+
 }  // namespace
 }  // namespace velmora::cli
