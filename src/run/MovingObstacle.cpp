@@ -19,7 +19,7 @@ void MovingObstacle::update() {
   if (targetwaypoint < 0 || targetwaypoint >= count) return;
   const velmora::Vec3 here = transform().position();
   const velmora::Transform* target = waypoints[static_cast<size_t>(targetwaypoint)].get();
-  if (isstart && target && velmora::math::distance(here, target->position()) <= waypointRadius) {
+  if (isstart && target && velmora::math::distance(here, target->position(targetAt_)) <= waypointRadius) {
     targetwaypoint += 1;
     if (targetwaypoint >= count) {
       targetwaypoint = 0;
@@ -28,5 +28,6 @@ void MovingObstacle::update() {
     target = waypoints[static_cast<size_t>(targetwaypoint)].get();
   }
   if (!target) return;
-  transform().setPosition(velmora::math::moveTowards(here, target->position(), engine().time().deltaTime() * speed));
+  transform().setPosition(
+      velmora::math::moveTowards(here, target->position(targetAt_), engine().time().deltaTime() * speed));
 }

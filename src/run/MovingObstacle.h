@@ -2,13 +2,10 @@
 
 #include "platform/app/GameComponent.h"
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/engine/schedule/Routine.h"
 
 #include <vector>
-
-namespace velmora {
-class Transform;
-}  // namespace velmora
 
 // An obstacle that walks along its waypoints, once or round and round.
 class MovingObstacle : public velmora::GameComponent {
@@ -25,4 +22,8 @@ class MovingObstacle : public velmora::GameComponent {
 
  private:
   velmora::Routine settle();
+
+  // The position of the waypoint it walks to, asked for every frame; waypoints move only
+  // with their segment.
+  velmora::PositionCopy targetAt_;
 };

@@ -26,7 +26,7 @@ velmora::Routine Obstacle::findPlayer() {
 void Obstacle::update() {
   if (!player) return;
   PlayerXpos = player->position().z - kBehindRunner;
-  const velmora::Vec3 here = transform().position();
+  const velmora::Vec3 here = transform().position(where_);
   if (PlayerXpos <= here.z) return;
   velmora::Random& random = engine().random();
   RandomX = random.range(0, static_cast<int>(coinPos.size()));

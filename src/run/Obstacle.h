@@ -3,13 +3,13 @@
 #include "core/TrackGeometry.h"
 #include "platform/app/GameComponent.h"
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/engine/schedule/Routine.h"
 
 #include <array>
 
 namespace velmora {
 class Collider;
-class Transform;
 }  // namespace velmora
 
 // An obstacle that is never left behind: once the runner has passed it, it jumps onto a
@@ -28,4 +28,7 @@ class Obstacle : public velmora::GameComponent {
 
  private:
   velmora::Routine findPlayer();
+
+  // Its own position, asked for every frame and changed only by its jumps.
+  velmora::PositionCopy where_;
 };

@@ -14,7 +14,7 @@ void coinsVisibleCheck::start() { coinSet = &sceneObject(); }
 void coinsVisibleCheck::update() {
   if (!LoopTrackCs::looptrackCs || !LoopTrackCs::looptrackCs->Player) return;
   PlayerXpos = LoopTrackCs::looptrackCs->Player->position().z - kBehindRunner;
-  if (PlayerXpos <= transform().position().z) return;
+  if (PlayerXpos <= transform().position(where_).z) return;
   // A coin flip, so the sets behind the runner do not all come back in the same frame.
   tempNum = engine().random().range(0, 2);
   if (tempNum != 1) return;

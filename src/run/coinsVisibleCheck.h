@@ -2,6 +2,7 @@
 
 #include "platform/app/GameComponent.h"
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/Transform.h"
 
 namespace velmora {
 class SceneObject;
@@ -17,4 +18,8 @@ class coinsVisibleCheck : public velmora::GameComponent {
 
   void start() override;
   void update() override;
+
+ private:
+  // The set's position, asked for every frame and changed only when its segment is placed.
+  velmora::PositionCopy where_;
 };

@@ -11,6 +11,10 @@ namespace velmora {
 
 Transform::~Transform() {
   invalidateRefs();
+  if (positionCopy_) {
+    positionCopy_->source_ = nullptr;
+    positionCopy_->fresh_ = false;
+  }
   if (parent_) {
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
@@ -141,6 +145,27 @@ Vec3 Transform::position() const {
   return worldPosition_;
 }
 
+void PositionCopy::release() {
+  if (source_ && source_->positionCopy_ == this) source_->positionCopy_ = nullptr;
+  source_ = nullptr;
+  fresh_ = false;
+}
+
+Vec3 PositionCopy::read(const Transform& t) {
+  if (source_ != &t) {
+    release();
+    if (!t.positionCopy_) {
+      t.positionCopy_ = this;
+      source_ = &t;
+    }
+  }
+  value_ = t.position();
+  // Held only while the transform's own copy is up to date (a transform without a parent
+  // answers from its local position and may leave the flag raised).
+  fresh_ = source_ == &t && !t.positionDirty_;
+  return value_;
+}
+
 void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 Quat Transform::rotation() const {
@@ -213,6 +238,9 @@ void Transform::markDirty() {
   // included.
   if (dirty_ && positionDirty_) return;
   const bool subtreeDirty = dirty_;
+  // The world position may now change, and only ever after this flag is raised: every
+  // change at or above a transform whose position is up to date comes this way.
+  if (positionCopy_ && !positionDirty_) positionCopy_->fresh_ = false;
   dirty_ = positionDirty_ = true;
   if (subtreeDirty) return;
   for (Transform* c : children_) c->markDirty();

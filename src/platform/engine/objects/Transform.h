@@ -12,6 +12,35 @@
 namespace velmora {
 
 class SceneObject;
+class Transform;
+
+// A copy of a transform's world position kept by a reader that lies elsewhere in memory
+// and asks every frame (a coin set's check against the runner): the transform says when
+// the copy no longer holds, at the first change of its world position after the read (a
+// move of its own or of an ancestor, a new parent), so the reader goes back to the
+// transform only then. Hundreds of such readers, each a line of memory away from its
+// transform, cost a wait each otherwise. A transform keeps one copy up to date; a second
+// copy of the same transform reads afresh every time.
+class PositionCopy {
+ public:
+  PositionCopy() = default;
+  ~PositionCopy() { release(); }
+  PositionCopy(const PositionCopy&) = delete;
+  PositionCopy& operator=(const PositionCopy&) = delete;
+
+  // The world position of `t`, the very value t.position() gives.
+  Vec3 of(const Transform& t) { return fresh_ && source_ == &t ? value_ : read(t); }
+  // Lets go of the transform (its reader moves on to another, or goes).
+  void release();
+
+ private:
+  friend class Transform;
+  Vec3 read(const Transform& t);
+
+  const Transform* source_ = nullptr;
+  Vec3 value_{0, 0, 0};
+  bool fresh_ = false;
+};
 
 // Room on a transform for the module that observes transforms (the physics world) to
 // keep its own record of what it has there, so that a change reaches those things
@@ -66,6 +95,8 @@ class alignas(64) Transform : public Trackable {
   // World values.
   Vec3 position() const;
   void setPosition(Vec3 p);
+  // The position as kept in `copy`, see PositionCopy.
+  Vec3 position(PositionCopy& copy) const { return copy.of(*this); }
   Quat rotation() const;
   // The world rotation, the very value rotation() gives, without bringing the world
   // matrix up to date: for a reader that needs no more than position and rotation (a
@@ -129,6 +160,7 @@ class alignas(64) Transform : public Trackable {
   void setSlot(std::unique_ptr<TransformSlot> slot) { slot_ = std::move(slot); }
 
  private:
+  friend class PositionCopy;
   void markDirty();
   // A turn of this transform alone: its world matrix and rotation go stale, its world
   // position does not (the origin of a transform does not move when it turns).
@@ -164,16 +196,19 @@ class alignas(64) Transform : public Trackable {
   float lastTurnDegrees_ = std::numeric_limits<float>::quiet_NaN();
 
   // Everything position() reads fills the second line: the bot and the game ask hundreds
-  // of transforms a frame where they are.
-  Transform* parent_ = nullptr;
+  // of transforms a frame where they are. (The vectors first: the line begins with the
+  // end of the first one's members, and so the pointers below fill it to its end.)
   Vec3 localPosition_{0, 0, 0};
   // The world position as of the last update of it; valid while positionDirty_ is not
   // set, even when the rest of the world values are stale.
   mutable Vec3 worldPosition_{0, 0, 0};
   mutable bool positionDirty_ = false;  // world position stale too (implies dirty_)
+  Transform* parent_ = nullptr;
   SceneObject* owner_;
   // Here too: a move of a walker reaches its observer, which looks here first.
   std::unique_ptr<TransformSlot> slot_;
+  // The copy of the world position to tell when positionDirty_ is raised.
+  mutable PositionCopy* positionCopy_ = nullptr;
 
   Vec3 localScale_{1, 1, 1};
   std::vector<Transform*> children_;

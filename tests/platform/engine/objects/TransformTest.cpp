@@ -262,3 +262,151 @@ TEST(TransformSpin, ChildrenAndObserversGetEveryTurn) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+bool sameBits(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// A coin set's check keeps its set's position between frames: whatever moves the set, by
+// itself or from above, the copy must give what the transform gives, to the bit, at the
+// next read, and a change elsewhere must not matter.
+TEST(TransformPositionCopy, GivesThePositionOfTheTransformAfterEveryChange) {
+  struct Scene {
+    Engine e;
+    Transform& root = e.createObject("root").transform();
+    Transform& theme = e.createObject("theme", &root).transform();
+    Transform& set = e.createObject("set", &theme).transform();
+    Transform& coin = e.createObject("coin", &set).transform();
+    Transform& other = e.createObject("other").transform();
+    Scene() {
+      root.setPosition({0.5f, -4, 1200.25f});
+      root.setEulerAngles({0, 7, 0});
+      theme.setLocalPosition({1, 0, 30});
+      set.setLocalPosition({-3.3f, 0.9f, 12.1f});
+      coin.setLocalPosition({0, 0, 2});
+      other.setPosition({50, 0, 0});
+    }
+  };
+  struct Case {
+    const char* what;
+    bool moves;  // the set's world position changes
+    void (*change)(Scene&);
+  };
+  const Case cases[] = {
+      {"the set moved in its parent", true,
+       [](Scene& s) {
+         s.set.setLocalPosition({-3.3f, 0.9f, 400});
+       }},
+      {"the set placed in the world", true,
+       [](Scene& s) {
+         s.set.setPosition({2, 2, 2});
+       }},
+      {"its segment placed ahead", true,
+       [](Scene& s) {
+         s.theme.setPosition({1, 0, 2400});
+       }},
+      {"the root turned", true,
+       [](Scene& s) {
+         s.root.rotate(Vec3{0, 1, 0}, 3.5f, Space::Self);
+       }},
+      {"its segment grown", true,
+       [](Scene& s) {
+         s.theme.setLocalScale({2, 1, 2});
+       }},
+      {"its segment turned, then moved", true,
+       [](Scene& s) {
+         s.theme.rotate(Vec3{0, 1, 0}, 1.5f, Space::Self);
+         s.theme.setLocalPosition({1, 0, 31});
+       }},
+      {"moved, read elsewhere, moved again", true,
+       [](Scene& s) {
+         s.theme.setLocalPosition({1, 0, 60});
+         (void)s.set.position();
+         s.root.setPosition({0, 0, 5});
+       }},
+      {"put into another parent", true, [](Scene& s) { s.set.setParent(&s.other, false); }},
+      {"taken out of its parent", true, [](Scene& s) { s.set.setParent(nullptr, false); }},
+      {"the set turned", false,
+       [](Scene& s) {
+         s.set.setLocalEulerAngles({0, 90, 0});
+       }},
+      {"a coin of the set moved", false,
+       [](Scene& s) {
+         s.coin.setLocalPosition({1, 0, 2});
+       }},
+      {"another transform moved", false,
+       [](Scene& s) {
+         s.other.setPosition({60, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    Scene s;
+    PositionCopy copy;
+    const Vec3 before = s.set.position(copy);
+    ASSERT_TRUE(sameBits(before, s.set.position())) << c.what;
+    c.change(s);
+    const Vec3 now = s.set.position();
+    EXPECT_EQ(!sameBits(before, now), c.moves) << c.what;
+    EXPECT_TRUE(sameBits(s.set.position(copy), now)) << c.what;
+    // And once more after it: the copy taken at that read holds.
+    EXPECT_TRUE(sameBits(s.set.position(copy), now)) << c.what;
+    s.root.setPosition({9, 9, 9});
+    EXPECT_TRUE(sameBits(s.set.position(copy), s.set.position())) << c.what << ", then the root moved";
+  }
+}
+
+// A transform without a parent answers from its local position; its copy follows each move.
+TEST(TransformPositionCopy, FollowsATransformWithoutParent) {
+  Engine e;
+  Transform& runner = e.createObject("runner").transform();
+  PositionCopy copy;
+  for (float z : {0.0f, 10.0f, 10.0f, 25.5f, -3.0f}) {
+    runner.setPosition({1, 2, z});
+    EXPECT_TRUE(sameBits(runner.position(copy), Vec3{1, 2, z})) << z;
+    EXPECT_TRUE(sameBits(runner.position(copy), Vec3{1, 2, z})) << z;
+  }
+}
+
+// Copies and transforms come and go in either order; a transform shared by two copies,
+// or a copy that moves on to another transform, still gives the right position.
+TEST(TransformPositionCopy, CopiesAndTransformsComeAndGoInEitherOrder) {
+  Engine e;
+  Transform& parent = e.createObject("parent").transform();
+  Transform& a = e.createObject("a", &parent).transform();
+  Transform& b = e.createObject("b", &parent).transform();
+  a.setLocalPosition({1, 0, 0});
+  b.setLocalPosition({0, 0, 1});
+  PositionCopy first, second;
+  // Two copies of one transform.
+  (void)a.position(first);
+  (void)a.position(second);
+  parent.setPosition({0, 0, 100});
+  EXPECT_TRUE(sameBits(a.position(first), Vec3{1, 0, 100}));
+  EXPECT_TRUE(sameBits(a.position(second), Vec3{1, 0, 100}));
+  // The first moves on to b; a is left to the second, which now keeps it.
+  EXPECT_TRUE(sameBits(b.position(first), Vec3{0, 0, 101}));
+  (void)a.position(second);
+  parent.setPosition({0, 0, 200});
+  EXPECT_TRUE(sameBits(a.position(second), Vec3{1, 0, 200}));
+  EXPECT_TRUE(sameBits(b.position(first), Vec3{0, 0, 201}));
+  // A copy gone before its transform: the transform moves on alone.
+  {
+    PositionCopy brief;
+    (void)b.position(brief);
+  }
+  parent.setPosition({0, 0, 300});
+  PositionCopy later;
+  EXPECT_TRUE(sameBits(b.position(later), Vec3{0, 0, 301}));
+  parent.setPosition({0, 0, 400});
+  EXPECT_TRUE(sameBits(b.position(later), Vec3{0, 0, 401}));
+  // A transform gone before its copy: the copy reads the next one it is given.
+  e.destroy(a.sceneObject());
+  e.step();
+  EXPECT_TRUE(sameBits(b.position(second), Vec3{0, 0, 401}));
+  parent.setPosition({0, 0, 500});
+  EXPECT_TRUE(sameBits(b.position(second), Vec3{0, 0, 501}));
+}
+
+}  // namespace
+}  // namespace velmora
