@@ -19,9 +19,15 @@ const GoogleAdMobController_Single::AdLogTexts GoogleAdMobController_Single::kBa
     .paid = "Banner ad received a paid event.",
 };
 
+const GoogleAdMobController_Single::ShowHandlers GoogleAdMobController_Single::kRightBannerShow{
+    &kBannerTexts, &GoogleAdMobController_Single::Right_Request_Banners};
+const GoogleAdMobController_Single::ShowHandlers GoogleAdMobController_Single::kLeftBannerShow{
+    &kBannerTexts, &GoogleAdMobController_Single::Left_Request_Banners};
+const GoogleAdMobController_Single::ShowHandlers GoogleAdMobController_Single::kRectBannerShow{&kBannerTexts, nullptr};
+
 std::shared_ptr<velmora::BannerView> GoogleAdMobController_Single::requestBanner(
     std::shared_ptr<velmora::BannerView>& view, const std::string& unit, velmora::AdSize size,
-    velmora::AdPosition position, Handler afterClose) {
+    velmora::AdPosition position, const ShowHandlers& show) {
   PrintStatus("Requesting Banner ad.");
   if (view) view->destroy();
   view = app().services().ads.createBanner(unit, size, position);
@@ -34,7 +40,7 @@ std::shared_ptr<velmora::BannerView> GoogleAdMobController_Single::requestBanner
     PrintStatus(fmt::format("{}{}", texts.loadFailedWithError, error.message));
     OnAdFailedToLoadEvent.raise();
   });
-  subscribeShowHandlers(*view, texts, afterClose);
+  subscribeShowHandlers(*view, show);
   return view;
 }
 
@@ -53,14 +59,12 @@ void GoogleAdMobController_Single::showBanner(const std::shared_ptr<velmora::Ban
 // ---- right and left -------------------------------------------------------------------------
 
 void GoogleAdMobController_Single::Right_RequestBannerAd() {
-  requestBanner(Right_bannerView, Right_bannerAd_ID, velmora::AdSize::banner(), Right_BannerPosition,
-                &GoogleAdMobController_Single::Right_Request_Banners)
+  requestBanner(Right_bannerView, Right_bannerAd_ID, velmora::AdSize::banner(), Right_BannerPosition, kRightBannerShow)
       ->loadAd(velmora::AdRequest{});
 }
 
 void GoogleAdMobController_Single::Left_RequestBannerAd() {
-  requestBanner(Left_bannerView, Left_bannerAd_ID, velmora::AdSize::banner(), Left_BannerPosition,
-                &GoogleAdMobController_Single::Left_Request_Banners)
+  requestBanner(Left_bannerView, Left_bannerAd_ID, velmora::AdSize::banner(), Left_BannerPosition, kLeftBannerShow)
       ->loadAd(velmora::AdRequest{});
 }
 
@@ -106,7 +110,7 @@ void GoogleAdMobController_Single::Left_DestroyBannerAd() {
 
 void GoogleAdMobController_Single::RequestRect_BannerAd() {
   auto view = requestBanner(bannerViewRect, rectBannerAd_ID, velmora::AdSize::mediumRectangle(),
-                            velmora::AdPosition::BottomLeft, nullptr);
+                            velmora::AdPosition::BottomLeft, kRectBannerShow);
   // Loaded hidden: the rectangle only appears when a screen asks for it.
   view->loaded().subscribe(this, [weak = std::weak_ptr<velmora::BannerView>(view)] {
     if (auto v = weak.lock()) v->hide();

@@ -29,6 +29,10 @@ const GoogleAdMobController_Single::AdLogTexts GoogleAdMobController_Single::kAp
     .paid = "App open ad received a paid event.",
 };
 
+const GoogleAdMobController_Single::ShowHandlers GoogleAdMobController_Single::kInterstitialShow{
+    &kInterstitialTexts, &GoogleAdMobController_Single::Request_Interstitials};
+const GoogleAdMobController_Single::ShowHandlers GoogleAdMobController_Single::kAppOpenShow{&kAppOpenTexts, nullptr};
+
 // ---- interstitial ---------------------------------------------------------------------------
 
 void GoogleAdMobController_Single::ShowInterstitialAd() {
@@ -56,8 +60,7 @@ void GoogleAdMobController_Single::RequestAndLoadInterstitialAd() {
       {this, [this](std::shared_ptr<velmora::InterstitialAd> ad, const std::optional<velmora::AdError>& error) {
          if (!loadSucceeded(ad != nullptr, error, kInterstitialTexts)) return;
          interstitialAd = std::move(ad);
-         subscribeShowHandlers(*interstitialAd, kInterstitialTexts,
-                               &GoogleAdMobController_Single::Request_Interstitials);
+         subscribeShowHandlers(*interstitialAd, kInterstitialShow);
        }});
 }
 
@@ -87,6 +90,6 @@ void GoogleAdMobController_Single::RequestAndLoadAppOpenAd() {
          if (!loadSucceeded(ad != nullptr, error, kAppOpenTexts)) return;
          appOpenAd = std::move(ad);
          appOpenExpireTime = app().services().device.localTime() + APPOPEN_TIMEOUT;
-         subscribeShowHandlers(*appOpenAd, kAppOpenTexts, nullptr);
+         subscribeShowHandlers(*appOpenAd, kAppOpenShow);
        }});
 }

@@ -35,6 +35,11 @@ const GoogleAdMobController_Single::AdLogTexts GoogleAdMobController_Single::kRe
     .paid = "Rewarded interstitial ad received a paid event.",
 };
 
+const GoogleAdMobController_Single::ShowHandlers GoogleAdMobController_Single::kRewardedShow{
+    &kRewardedTexts, &GoogleAdMobController_Single::Request_RewardedAds};
+const GoogleAdMobController_Single::ShowHandlers GoogleAdMobController_Single::kRewardedInterstitialShow{
+    &kRewardedInterstitialTexts, nullptr};
+
 namespace {
 
 // The SDK may deliver the reward before or after the close, and the save-me continues a
@@ -90,7 +95,7 @@ void GoogleAdMobController_Single::RequestAndLoadRewardedAd() {
       {this, [this](std::shared_ptr<velmora::RewardedAd> ad, const std::optional<velmora::AdError>& error) {
          if (!loadSucceeded(ad != nullptr, error, kRewardedTexts)) return;
          rewardedAd = std::move(ad);
-         subscribeShowHandlers(*rewardedAd, kRewardedTexts, &GoogleAdMobController_Single::Request_RewardedAds);
+         subscribeShowHandlers(*rewardedAd, kRewardedShow);
        }});
 }
 
@@ -127,6 +132,6 @@ void GoogleAdMobController_Single::RequestAndLoadRewardedInterstitialAd() {
       {this, [this](std::shared_ptr<velmora::RewardedInterstitialAd> ad, const std::optional<velmora::AdError>& error) {
          if (!loadSucceeded(ad != nullptr, error, kRewardedInterstitialTexts)) return;
          rewardedInterstitialAd = std::move(ad);
-         subscribeShowHandlers(*rewardedInterstitialAd, kRewardedInterstitialTexts, nullptr);
+         subscribeShowHandlers(*rewardedInterstitialAd, kRewardedInterstitialShow);
        }});
 }

@@ -70,16 +70,16 @@ bool GoogleAdMobController_Single::adsAllowed() const {
 
 // ---- shared handlers ------------------------------------------------------------------------
 
-void GoogleAdMobController_Single::subscribeShowHandlers(velmora::AdEvents& ad, const AdLogTexts& texts,
-                                                         Handler afterClose) {
+void GoogleAdMobController_Single::subscribeShowHandlers(velmora::AdEvents& ad, const ShowHandlers& show) {
+  const AdLogTexts& texts = *show.texts;
   ad.opened().subscribe(this, [this, &texts] {
     PrintStatus(texts.opening);
     OnAdOpeningEvent.raise();
   });
-  ad.closed().subscribe(this, [this, &texts, afterClose] {
-    PrintStatus(texts.closed);
+  ad.closed().subscribe(this, [this, &show] {
+    PrintStatus(show.texts->closed);
     OnAdClosedEvent.raise();
-    if (afterClose) (this->*afterClose)();
+    if (show.afterClose) (this->*show.afterClose)();
   });
   if (!texts.showFailedWithError.empty())
     ad.showFailed().subscribe(this, [this, &texts](const velmora::AdError& error) {

@@ -102,6 +102,13 @@ class GoogleAdMobController_Single : public velmora::GameComponent {
     std::string_view paid;
   };
   using Handler = void (GoogleAdMobController_Single::*)();
+  // What one ad's show-side handlers need: its lines and what runs after its close. One
+  // constant per kind, so a handler holds only a pointer to it and the controller (small
+  // enough to live inside the handler's function object, no heap for a fresh ad).
+  struct ShowHandlers {
+    const AdLogTexts* texts;
+    Handler afterClose;
+  };
 
   static constexpr std::string_view kNoAds = "noads";
   static constexpr std::string_view kRemoveAds = "RemoveAds";
@@ -113,19 +120,27 @@ class GoogleAdMobController_Single : public velmora::GameComponent {
   static const AdLogTexts kRewardedInterstitialTexts;
   static const AdLogTexts kAppOpenTexts;
 
+  static const ShowHandlers kInterstitialShow;
+  static const ShowHandlers kAppOpenShow;
+  static const ShowHandlers kRewardedShow;
+  static const ShowHandlers kRewardedInterstitialShow;
+  static const ShowHandlers kRightBannerShow;
+  static const ShowHandlers kLeftBannerShow;
+  static const ShowHandlers kRectBannerShow;
+
   bool networkReachable() const;
   // Network up and no ad removal of any kind: banners and interstitials.
   bool adsAllowed() const;
 
   // Subscribes the show-side handlers (opened, closed, failed to show, impression, click,
-  // paid); `afterClose` runs after the closed handler's own work.
-  void subscribeShowHandlers(velmora::AdEvents& ad, const AdLogTexts& texts, Handler afterClose);
+  // paid); `show.afterClose` runs after the closed handler's own work.
+  void subscribeShowHandlers(velmora::AdEvents& ad, const ShowHandlers& show);
   // Logs the outcome of a full-screen load; true when an ad came.
   bool loadSucceeded(bool gotAd, const std::optional<velmora::AdError>& error, const AdLogTexts& texts);
   // Replaces a banner view with a fresh one with its handlers; the caller loads it.
   std::shared_ptr<velmora::BannerView> requestBanner(std::shared_ptr<velmora::BannerView>& view,
                                                      const std::string& unit, velmora::AdSize size,
-                                                     velmora::AdPosition position, Handler afterClose);
+                                                     velmora::AdPosition position, const ShowHandlers& show);
   void showBanner(const std::shared_ptr<velmora::BannerView>& view, std::string_view foundLine, Handler requestBanners);
 
   std::shared_ptr<velmora::BannerView> Right_bannerView;

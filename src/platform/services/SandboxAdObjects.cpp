@@ -2,12 +2,41 @@
 
 #include "platform/services/SandboxAdsSdk.h"
 
+#include <utility>
+
 namespace velmora {
 
-SandboxBannerView::SandboxBannerView(std::string unit, AdSize size, AdPosition position,
+SandboxAdBlocks::~SandboxAdBlocks() {
+  for (Spares& s : spares_)
+    while (s.head) ::operator delete(std::exchange(s.head, *static_cast<void**>(s.head)));
+}
+
+void* SandboxAdBlocks::take(size_t size) {
+  for (Spares& s : spares_)
+    if (s.size == size && s.head) return std::exchange(s.head, *static_cast<void**>(s.head));
+  return ::operator new(size);
+}
+
+void SandboxAdBlocks::give(void* block, size_t size) {
+  for (Spares& s : spares_) {
+    if (s.size == 0) s.size = size;
+    if (s.size != size) continue;
+    *static_cast<void**>(block) = s.head;
+    s.head = block;
+    return;
+  }
+  ::operator delete(block);
+}
+
+const std::string& SandboxAdsLink::unit(std::string_view id) {
+  for (const std::string& u : units)
+    if (u == id) return u;
+  return units.emplace_back(id);
+}
+
+SandboxBannerView::SandboxBannerView(const std::string& unit, AdSize size, AdPosition position,
                                      std::shared_ptr<SandboxAdsLink> link)
-    : SandboxAdObject(size == AdSize::mediumRectangle() ? AdKind::Rect : AdKind::Banner, std::move(unit),
-                      std::move(link)) {
+    : SandboxAdObject(size == AdSize::mediumRectangle() ? AdKind::Rect : AdKind::Banner, unit, std::move(link)) {
   bannerSize = size;
   bannerPosition = position;
 }

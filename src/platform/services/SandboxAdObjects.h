@@ -2,17 +2,72 @@
 
 #include "platform/services/AdObjects.h"
 
+#include <array>
+#include <cstddef>
+#include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
 class SandboxAdsSdk;
 
+// Room for ad objects that outlives the SDK: each ad object and its shared count live in
+// one block, and a block let go waits here for the next ad of the same size. Ads come and
+// go all game long (every shown video is replaced by a fresh one), so after the first few
+// the SDK makes them without the heap. Blocks of an unforeseen size use the heap.
+class SandboxAdBlocks {
+ public:
+  SandboxAdBlocks() = default;
+  SandboxAdBlocks(const SandboxAdBlocks&) = delete;
+  SandboxAdBlocks& operator=(const SandboxAdBlocks&) = delete;
+  ~SandboxAdBlocks();
+
+  void* take(size_t size);
+  void give(void* block, size_t size);
+
+ private:
+  // A spare block holds the next spare of its size.
+  struct Spares {
+    size_t size = 0;
+    void* head = nullptr;
+  };
+  std::array<Spares, 8> spares_{};
+};
+
 // How an ad object reaches its sandbox SDK. The SDK clears it when it goes away, so an ad
-// the game still holds afterwards is inert instead of dangling.
+// the game still holds afterwards is inert instead of dangling. It also keeps what the ad
+// objects share beyond the SDK's life: the ad unit ids they name (a handful, each kept once)
+// and their blocks.
 struct SandboxAdsLink {
   SandboxAdsSdk* sdk = nullptr;
+  // The kept copy of that ad unit id, made on its first use.
+  const std::string& unit(std::string_view id);
+  std::list<std::string> units;
+  SandboxAdBlocks blocks;
+};
+
+// What the SDK makes its ad objects with (std::allocate_shared): the link's blocks.
+template <class T>
+class SandboxAdAllocator {
+ public:
+  using value_type = T;
+  explicit SandboxAdAllocator(std::shared_ptr<SandboxAdsLink> link) : link_(std::move(link)) {}
+  template <class U>
+  SandboxAdAllocator(const SandboxAdAllocator<U>& other) : link_(other.link()) {}
+
+  T* allocate(size_t n) { return static_cast<T*>(link_->blocks.take(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { link_->blocks.give(p, n * sizeof(T)); }
+  const std::shared_ptr<SandboxAdsLink>& link() const { return link_; }
+
+  template <class U>
+  bool operator==(const SandboxAdAllocator<U>& other) const {
+    return link_ == other.link();
+  }
+
+ private:
+  std::shared_ptr<SandboxAdsLink> link_;
 };
 
 struct SandboxAdEvents {
@@ -30,14 +85,15 @@ struct SandboxAdEvents {
 // object the game holds forwards its calls to the SDK.
 class SandboxAd : public std::enable_shared_from_this<SandboxAd> {
  public:
-  SandboxAd(AdKind kind, std::string unit, std::shared_ptr<SandboxAdsLink> link)
-      : kind_(kind), unit_(std::move(unit)), link_(std::move(link)) {}
+  // `unit` is the link's kept copy (SandboxAdsLink::unit).
+  SandboxAd(AdKind kind, const std::string& unit, std::shared_ptr<SandboxAdsLink> link)
+      : kind_(kind), unit_(&unit), link_(std::move(link)) {}
   virtual ~SandboxAd() = default;
   SandboxAd(const SandboxAd&) = delete;
   SandboxAd& operator=(const SandboxAd&) = delete;
 
   AdKind adKind() const { return kind_; }
-  const std::string& unit() const { return unit_; }
+  const std::string& unit() const { return *unit_; }
   bool fullScreen() const { return kind_ != AdKind::Banner && kind_ != AdKind::Rect; }
 
   bool isLoaded = false;
@@ -55,7 +111,7 @@ class SandboxAd : public std::enable_shared_from_this<SandboxAd> {
 
  private:
   AdKind kind_;
-  std::string unit_;
+  const std::string* unit_;
   std::shared_ptr<SandboxAdsLink> link_;
 };
 
@@ -76,7 +132,7 @@ class SandboxAdObject : public Interface, public SandboxAd {
 
 class SandboxBannerView final : public SandboxAdObject<BannerView> {
  public:
-  SandboxBannerView(std::string unit, AdSize size, AdPosition position, std::shared_ptr<SandboxAdsLink> link);
+  SandboxBannerView(const std::string& unit, AdSize size, AdPosition position, std::shared_ptr<SandboxAdsLink> link);
 
   const std::string& unitId() const override { return unit(); }
   AdSize size() const override { return bannerSize; }

@@ -29,9 +29,31 @@ SandboxAdsSdk::SandboxAdsSdk(Trace& trace, Log& log, ServiceQueue& queue, const 
       queue_(queue),
       loadDelay_(settings.adLoadDelay),
       showDuration_(settings.adShowDuration),
-      link_(std::make_shared<SandboxAdsLink>(SandboxAdsLink{this})),
+      link_(std::make_shared<SandboxAdsLink>()),
       reward_(settings.adReward) {
+  link_->sdk = this;
   fill_.fill(AdFill::On);
+  // Room made at launch for what a game has at once: a few ads held, a few loads waiting.
+  ads_.reserve(32);
+  loads_.reserve(8);
+  freeLoads_.reserve(8);
+  // Blocks for the ad objects of each kind: the one the game holds, the fresh one loading
+  // to replace it and one whose show is still closing.
+  constexpr int kBlocksPerKind = 3;
+  std::vector<std::shared_ptr<SandboxAd>> warm;
+  static const std::string kNoUnit;
+  for (int i = 0; i < kBlocksPerKind; ++i) {
+    warm.push_back(makeAd<SandboxInterstitialAd>(AdKind::Interstitial, kNoUnit, link_));
+    warm.push_back(makeAd<SandboxRewardedAd>(AdKind::Rewarded, kNoUnit, link_));
+    warm.push_back(makeAd<SandboxRewardedInterstitialAd>(AdKind::RewardedInterstitial, kNoUnit, link_));
+    warm.push_back(makeAd<SandboxAppOpenAd>(AdKind::AppOpen, kNoUnit, link_));
+    warm.push_back(makeAd<SandboxBannerView>(kNoUnit, AdSize::banner(), AdPosition::Bottom, link_));
+  }
+}
+
+template <class Impl, class... Rest>
+std::shared_ptr<Impl> SandboxAdsSdk::makeAd(Rest&&... rest) {
+  return std::allocate_shared<Impl>(SandboxAdAllocator<Impl>(link_), std::forward<Rest>(rest)...);
 }
 
 SandboxAdsSdk::~SandboxAdsSdk() { link_->sdk = nullptr; }
@@ -91,18 +113,41 @@ template <class Impl, class Ad>
 void SandboxAdsSdk::loadFullScreen(AdKind kind, const std::string& unit, const AdRequest& request,
                                    LoadCallback<Ad> done) {
   LoadOutcome outcome = requestLoad(kind, unit, request);
-  queue_.post(loadDelay_, [this, kind, unit, outcome = std::move(outcome), done = std::move(done)] {
-    if (outcome.fill) {
-      auto ad = std::make_shared<Impl>(kind, unit, link_);
-      ad->isLoaded = true;
-      remember(ad);
-      traceEvent("loaded", kind, unit);
-      done(ad, std::nullopt);
-    } else {
-      traceEvent("loadFailed", kind, unit, outcome.error ? outcome.error->message : "no ad and no error");
-      done(nullptr, outcome.error);
-    }
-  });
+  size_t record = loads_.size();
+  if (!freeLoads_.empty()) {
+    record = freeLoads_.back();
+    freeLoads_.pop_back();
+  } else {
+    loads_.emplace_back();
+  }
+  PendingLoad& load = loads_[record];
+  load.kind = kind;
+  load.unit = &link_->unit(unit);
+  load.outcome = std::move(outcome);
+  load.done = std::move(done);
+  queue_.post(loadDelay_, [this, record] { answerLoad<Impl, Ad>(record); });
+}
+
+template <class Impl, class Ad>
+void SandboxAdsSdk::answerLoad(size_t record) {
+  // Taken out and the record freed first: the completion may ask for the next ad.
+  PendingLoad& load = loads_[record];
+  const AdKind kind = load.kind;
+  const std::string& unit = *load.unit;
+  const LoadOutcome outcome = std::move(load.outcome);
+  LoadCallback<Ad> done = std::move(std::get<LoadCallback<Ad>>(load.done));
+  load.done = std::monostate{};
+  freeLoads_.push_back(record);
+  if (outcome.fill) {
+    auto ad = makeAd<Impl>(kind, unit, link_);
+    ad->isLoaded = true;
+    remember(ad);
+    traceEvent("loaded", kind, unit);
+    done(ad, std::nullopt);
+  } else {
+    traceEvent("loadFailed", kind, unit, outcome.error ? outcome.error->message : "no ad and no error");
+    done(nullptr, outcome.error);
+  }
 }
 
 void SandboxAdsSdk::loadInterstitial(const std::string& unitId, const AdRequest& request,
@@ -126,7 +171,7 @@ void SandboxAdsSdk::loadAppOpen(const std::string& unitId, const AdRequest& requ
 // ---- banners ----------------------------------------------------------------------------
 
 std::shared_ptr<BannerView> SandboxAdsSdk::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
-  auto view = std::make_shared<SandboxBannerView>(unitId, size, position, link_);
+  auto view = makeAd<SandboxBannerView>(link_->unit(unitId), size, position, link_);
   remember(view);
   traceCall("create", view->adKind(), unitId,
             fmt::format("{}x{} {}", size.width, size.height, adPositionName(position)));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace velmora {
@@ -91,8 +92,25 @@ class SandboxAdsSdk final : public AdsSdk {
   };
 
   LoadOutcome requestLoad(AdKind kind, const std::string& unit, const AdRequest& request);
+  // A full-screen load waiting for its answer. The records are kept and reused, so a load
+  // hands the queue only the record's number (small enough for the queue's task to hold
+  // without the heap).
+  struct PendingLoad {
+    AdKind kind = AdKind::Interstitial;
+    const std::string* unit = nullptr;
+    LoadOutcome outcome;
+    std::variant<std::monostate, LoadCallback<InterstitialAd>, LoadCallback<RewardedAd>,
+                 LoadCallback<RewardedInterstitialAd>, LoadCallback<AppOpenAd>>
+        done;
+  };
+
   template <class Impl, class Ad>
   void loadFullScreen(AdKind kind, const std::string& unit, const AdRequest& request, LoadCallback<Ad> done);
+  template <class Impl, class Ad>
+  void answerLoad(size_t record);
+  // Makes an ad object in the link's blocks.
+  template <class Impl, class... Rest>
+  std::shared_ptr<Impl> makeAd(Rest&&... rest);
   void remember(const std::shared_ptr<SandboxAd>& ad);
   void deliverClose(const std::shared_ptr<SandboxAd>& ad, bool earned, RewardOrder order, const Reward& reward,
                     const Callback<void(const Reward&)>& onReward);
@@ -120,6 +138,8 @@ class SandboxAdsSdk final : public AdsSdk {
   bool initialized_ = false;
   std::weak_ptr<SandboxAd> showing_;
   std::vector<std::weak_ptr<SandboxAd>> ads_;
+  std::vector<PendingLoad> loads_;
+  std::vector<size_t> freeLoads_;
 };
 
 }  // namespace velmora

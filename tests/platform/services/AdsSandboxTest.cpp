@@ -1,4 +1,5 @@
 #include "ServiceFixture.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,8 @@ TEST_F(AdsSandboxTest, RewardedAdEventOrderFollowsRewardOutcomeAndOrder) {
       {RewardOutcome::Skip, RewardOrder::AfterClose, {"opened", "impression", "closed"}},
   };
   for (const RewardCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "earn " << (c.outcome == RewardOutcome::Earn) << ", after close "
-                                    << (c.order == RewardOrder::AfterClose));
+    SCOPED_TRACE(::testing::Message() << "earn " << (c.outcome == RewardOutcome::Earn) << ", after close "
+                                      << (c.order == RewardOrder::AfterClose));
     sdk().setRewardOutcome(c.outcome);
     sdk().setRewardOrder(c.order);
     auto ad = rewarded();
@@ -180,8 +181,8 @@ TEST_F(AdsSandboxTest, LoadAnswersFollowTheFillAndTheUnitId) {
   };
   for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded, AdKind::RewardedInterstitial, AdKind::AppOpen}) {
     for (const FillCase& c : cases) {
-      SCOPED_TRACE(testing::Message() << adKindName(kind) << " fill " << static_cast<int>(c.fill) << " unit '" << c.unit
-                                      << "'");
+      SCOPED_TRACE(::testing::Message() << adKindName(kind) << " fill " << static_cast<int>(c.fill) << " unit '"
+                                        << c.unit << "'");
       sdk().setFill(kind, c.fill);
       auto [gotAd, error] = loadOutcome(kind, c.unit);
       EXPECT_EQ(gotAd, c.ad);
@@ -356,6 +357,71 @@ TEST_F(AdsSandboxTest, PaidEventCarriesCurrencyAndValue) {
   EXPECT_EQ(j.entries, std::vector<std::string>{"paid:EUR 1234567890123"});
   EXPECT_EQ(trace("ads").back()["detail"], "EUR 1234567890123");
   EXPECT_FALSE(sdk().raisePaid(AdKind::AppOpen, AdValue{"EUR", 1}));
+}
+
+TEST_F(AdsSandboxTest, AdsLoadedAgainAndAgainComeWithoutTheHeap) {
+  engine.trace().keepInMemory(false);
+  // The game's way: the held ad is replaced by a fresh one of the same unit, each time with
+  // its handlers; the first of each kind may make room.
+  struct Held {
+    Listener* owner = nullptr;
+    std::shared_ptr<RewardedAd> rewarded;
+    std::shared_ptr<InterstitialAd> interstitial;
+    int loads = 0;
+  } h;
+  h.owner = &engine.createObject("owner").addComponent<Listener>();
+  // Unit ids held as the controller holds them, completions holding one pointer, as the game's do: the function object
+  // keeps them.
+  const std::string rewardedUnit = "ca-app-pub-0000000000000000/0000000001";
+  const std::string interstitialUnit = "ca-app-pub-0000000000000000/0000000002";
+  const auto cycle = [&] {
+    services.ads.loadRewarded(rewardedUnit, AdRequest{},
+                              {h.owner, [&h](std::shared_ptr<RewardedAd> ad, const std::optional<AdError>&) {
+                                 h.rewarded = std::move(ad);
+                                 h.rewarded->closed().subscribe(h.owner, [&h] { h.owner->heard.push_back("closed"); });
+                                 ++h.loads;
+                               }});
+    services.ads.loadInterstitial(interstitialUnit, AdRequest{},
+                                  {h.owner, [&h](std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>&) {
+                                     h.interstitial = std::move(ad);
+                                     ++h.loads;
+                                   }});
+    engine.runFor(sandboxes.settings().adLoadDelay + 0.05);
+  };
+  cycle();
+  cycle();
+  {
+    testing::AllocationCounter allocations;
+    for (int i = 0; i < 5; ++i) cycle();
+    EXPECT_EQ(allocations.count(), 0u);
+  }
+  EXPECT_EQ(h.loads, 14);
+  EXPECT_EQ(h.rewarded->unitId(), rewardedUnit);
+  EXPECT_EQ(h.interstitial->unitId(), interstitialUnit);
+  EXPECT_TRUE(h.rewarded->canShow());
+  EXPECT_EQ(sdk().loadRequests(AdKind::Rewarded), 7);
+  // Each fresh ad has only its own handler: the one of the ad it replaced is not carried over.
+  EXPECT_EQ(h.rewarded->closed().listenerCount(), 1u);
+}
+
+TEST_F(AdsSandboxTest, AdHeldAfterTheSdkIsGoneKeepsItsUnitAndDoesNothing) {
+  std::shared_ptr<RewardedAd> ad;
+  {
+    Engine otherEngine;
+    ServiceSandboxes other{otherEngine, testSettings()};
+    other.services().ads.loadRewarded(
+        "a unit id longer than a short text", AdRequest{},
+        [&ad](std::shared_ptr<RewardedAd> got, const std::optional<AdError>&) { ad = got; });
+    otherEngine.runFor(testSettings().adLoadDelay + 0.05);
+    ASSERT_NE(ad, nullptr);
+    otherEngine.shutdown();
+  }
+  EXPECT_EQ(ad->unitId(), "a unit id longer than a short text");
+  bool rewarded = false;
+  ad->show([&rewarded](const Reward&) { rewarded = true; });
+  ad->destroy();
+  EXPECT_FALSE(rewarded);
+  EXPECT_FALSE(ad->canShow());
 }
 
 TEST_F(AdsSandboxTest, InitializeAndInspectorCompleteAtTheNextFrame) {

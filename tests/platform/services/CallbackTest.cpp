@@ -1,4 +1,5 @@
 #include "ServiceFixture.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/services/Callback.h"
 #include "platform/services/Event.h"
@@ -67,6 +68,48 @@ TEST_F(CallbackTest, ListenerSubscribedWhileRaisingHearsOnlyLaterRaises) {
   tokens.resize(1);
   tokens[0].reset();
   EXPECT_EQ(event.listenerCount(), 0u);
+}
+
+TEST_F(CallbackTest, ClearingListenersWhileRaisingLetsTheRunningOneFinishAndCallsNoMore) {
+  EventSource<> event;
+  std::vector<std::string> heard;
+  auto& owner = engine.createObject("owner").addComponent<Listener>();
+  event.subscribe(owner, [&] {
+    heard.push_back("first, before the clear");
+    event.clearListeners();
+    // Its own captures are still there after the clear.
+    heard.push_back("first, after the clear");
+  });
+  event.subscribe(owner, [&] { heard.push_back("second"); });
+  event.raise();
+  EXPECT_EQ(heard, (std::vector<std::string>{"first, before the clear", "first, after the clear"}));
+  EXPECT_EQ(event.listenerCount(), 0u);
+  event.subscribe(owner, [&] { heard.push_back("after"); });
+  event.raise();
+  EXPECT_EQ(heard.back(), "after");
+  EXPECT_EQ(event.listenerCount(), 1u);
+}
+
+TEST_F(CallbackTest, EventsMadeAfreshSubscribeWithoutTheHeapOnceListenersWereForgotten) {
+  auto& owner = engine.createObject("owner").addComponent<Listener>();
+  int calls = 0;
+  // A handler small enough for its function object, as the ad controller's are.
+  const auto handler = [&calls] { ++calls; };
+  const auto use = [&](EventSource<>& event) {
+    for (int i = 0; i < 4; ++i) event.subscribe(owner, handler);
+    event.raise();
+  };
+  {
+    EventSource<> first;
+    use(first);
+  }
+  testing::AllocationCounter allocations;
+  for (int round = 0; round < 3; ++round) {
+    EventSource<> fresh;
+    use(fresh);
+  }
+  EXPECT_EQ(allocations.count(), 0u);
+  EXPECT_EQ(calls, 16);
 }
 
 TEST_F(CallbackTest, DeliveriesWaitForALaterFrameAndTheirDelay) {
