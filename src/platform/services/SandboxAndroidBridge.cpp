@@ -8,7 +8,11 @@
 
 namespace velmora {
 
-SandboxAndroidBridge::SandboxAndroidBridge(Engine& engine, ServiceQueue& queue) : engine_(engine), queue_(queue) {}
+SandboxAndroidBridge::SandboxAndroidBridge(Engine& engine, ServiceQueue& queue) : engine_(engine), queue_(queue) {
+  // The record of calls grows all game long; room for a long session's calls is made at
+  // launch (an hour of play makes about a hundred), past it the record grows as it must.
+  calls_.reserve(256);
+}
 
 void SandboxAndroidBridge::addClass(SandboxPluginClass& pluginClass) { classes_.push_back(&pluginClass); }
 
@@ -18,10 +22,16 @@ SandboxPluginClass* SandboxAndroidBridge::findClass(std::string_view className) 
   return nullptr;
 }
 
+std::string_view SandboxAndroidBridge::unknownClassName(std::string_view className) {
+  for (const std::string& name : unknownClasses_)
+    if (name == className) return name;
+  return unknownClasses_.emplace_back(className);
+}
+
 std::optional<std::string> SandboxAndroidBridge::callStatic(std::string_view className, std::string_view method,
                                                             const std::vector<std::string>& args) {
-  Call call{std::string(className), std::string(method), args, std::nullopt, false};
   SandboxPluginClass* target = findClass(className);
+  Call call{target ? target->className() : unknownClassName(className), std::string(method), args, std::nullopt, false};
   const SandboxPluginClass::Method* m = target ? target->findMethod(method) : nullptr;
   const int argc = static_cast<int>(args.size());
   if (!target) {

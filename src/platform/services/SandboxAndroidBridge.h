@@ -2,6 +2,7 @@
 
 #include "platform/services/AndroidBridge.h"
 
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,9 @@ class ServiceQueue;
 class SandboxAndroidBridge final : public AndroidBridge {
  public:
   struct Call {
-    std::string className;
+    // The bridge's kept copy of the class name: the plug-in class's own, or one kept for
+    // a class it does not know. Valid while the bridge lives.
+    std::string_view className;
     std::string method;
     std::vector<std::string> args;
     std::optional<std::string> result;
@@ -48,12 +51,14 @@ class SandboxAndroidBridge final : public AndroidBridge {
 
  private:
   SandboxPluginClass* findClass(std::string_view className) const;
+  std::string_view unknownClassName(std::string_view className);
   void record(Call call);
 
   Engine& engine_;
   ServiceQueue& queue_;
   std::vector<SandboxPluginClass*> classes_;
   std::vector<Call> calls_;
+  std::list<std::string> unknownClasses_;
   std::vector<std::string> withheld_;
 };
 
