@@ -37,6 +37,8 @@ SandboxAdsSdk::SandboxAdsSdk(Trace& trace, Log& log, ServiceQueue& queue, const 
   ads_.reserve(32);
   loads_.reserve(8);
   freeLoads_.reserve(8);
+  shows_.reserve(4);
+  freeShows_.reserve(4);
   // Blocks for the ad objects of each kind: the one the game holds, the fresh one loading
   // to replace it and one whose show is still closing.
   constexpr int kBlocksPerKind = 3;
@@ -251,18 +253,45 @@ void SandboxAdsSdk::showAd(SandboxAd& ad, Callback<void(const Reward&)> onReward
   ad.wasShown = true;
   ad.isShowing = true;
   showing_ = self;
-  queue_.post([this, self] {
-    if (self->isDestroyed) return;
-    traceEvent("opened", *self);
-    self->events.opened.raise();
-    if (self->isDestroyed) return;
-    ++impressions_[index(self->adKind())];
-    traceEvent("impression", *self);
-    self->events.impression.raise();
-  });
-  const bool earned = rewardedKind(ad.adKind()) && rewardOutcome_ == RewardOutcome::Earn;
-  queue_.post(showDuration_, [this, self, earned, order = rewardOrder_, reward = reward_,
-                              onReward = std::move(onReward)] { deliverClose(self, earned, order, reward, onReward); });
+  size_t record = shows_.size();
+  if (!freeShows_.empty()) {
+    record = freeShows_.back();
+    freeShows_.pop_back();
+  } else {
+    shows_.emplace_back();
+  }
+  PendingShow& show = shows_[record];
+  show.ad = std::move(self);
+  show.earned = rewardedKind(ad.adKind()) && rewardOutcome_ == RewardOutcome::Earn;
+  show.order = rewardOrder_;
+  show.reward = reward_;
+  show.onReward = std::move(onReward);
+  // Both deliveries hold only the record's number; the close frees it.
+  queue_.post([this, record] { deliverOpen(record); });
+  queue_.post(showDuration_, [this, record] { deliverClose(record); });
+}
+
+void SandboxAdsSdk::deliverOpen(size_t record) {
+  const std::shared_ptr<SandboxAd> self = shows_[record].ad;
+  if (self->isDestroyed) return;
+  traceEvent("opened", *self);
+  self->events.opened.raise();
+  if (self->isDestroyed) return;
+  ++impressions_[index(self->adKind())];
+  traceEvent("impression", *self);
+  self->events.impression.raise();
+}
+
+void SandboxAdsSdk::deliverClose(size_t record) {
+  PendingShow& show = shows_[record];
+  const std::shared_ptr<SandboxAd> ad = std::move(show.ad);
+  const bool earned = show.earned;
+  const RewardOrder order = show.order;
+  const Reward reward = std::move(show.reward);
+  const Callback<void(const Reward&)> onReward = std::move(show.onReward);
+  show.onReward = {};
+  freeShows_.push_back(record);
+  deliverClose(ad, earned, order, reward, onReward);
 }
 
 void SandboxAdsSdk::deliverClose(const std::shared_ptr<SandboxAd>& ad, bool earned, RewardOrder order,

@@ -104,6 +104,17 @@ class SandboxAdsSdk final : public AdsSdk {
         done;
   };
 
+  // A full-screen show between its acceptance and its close, kept and reused like the loads.
+  struct PendingShow {
+    std::shared_ptr<SandboxAd> ad;
+    bool earned = false;
+    RewardOrder order = RewardOrder::BeforeClose;
+    Reward reward;
+    Callback<void(const Reward&)> onReward;
+  };
+  void deliverOpen(size_t record);
+  void deliverClose(size_t record);
+
   template <class Impl, class Ad>
   void loadFullScreen(AdKind kind, const std::string& unit, const AdRequest& request, LoadCallback<Ad> done);
   template <class Impl, class Ad>
@@ -140,6 +151,8 @@ class SandboxAdsSdk final : public AdsSdk {
   std::vector<std::weak_ptr<SandboxAd>> ads_;
   std::vector<PendingLoad> loads_;
   std::vector<size_t> freeLoads_;
+  std::vector<PendingShow> shows_;
+  std::vector<size_t> freeShows_;
 };
 
 }  // namespace velmora

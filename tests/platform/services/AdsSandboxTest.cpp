@@ -404,6 +404,40 @@ TEST_F(AdsSandboxTest, AdsLoadedAgainAndAgainComeWithoutTheHeap) {
   EXPECT_EQ(h.rewarded->closed().listenerCount(), 1u);
 }
 
+TEST_F(AdsSandboxTest, AdsShownAgainAndAgainComeWithoutTheHeap) {
+  engine.trace().keepInMemory(false);
+  struct Shown {
+    Listener* owner = nullptr;
+    std::shared_ptr<RewardedAd> ad;
+    int rewards = 0;
+    int closes = 0;
+  } h;
+  h.owner = &engine.createObject("owner").addComponent<Listener>();
+  const std::string unit = "ca-app-pub-0000000000000000/0000000003";
+  // Load, show to its close with the reward, as a save-me does.
+  const auto cycle = [&] {
+    services.ads.loadRewarded(unit, AdRequest{},
+                              {h.owner, [&h](std::shared_ptr<RewardedAd> ad, const std::optional<AdError>&) {
+                                 h.ad = std::move(ad);
+                                 h.ad->closed().subscribe(h.owner, [&h] { ++h.closes; });
+                               }});
+    engine.runFor(sandboxes.settings().adLoadDelay + 0.05);
+    h.ad->show({h.owner, [&h](const Reward&) { ++h.rewards; }});
+    engine.runFor(sandboxes.settings().adShowDuration + 0.05);
+  };
+  cycle();
+  cycle();
+  {
+    testing::AllocationCounter allocations;
+    for (int i = 0; i < 4; ++i) cycle();
+    EXPECT_EQ(allocations.count(), 0u);
+  }
+  EXPECT_EQ(h.rewards, 6);
+  EXPECT_EQ(h.closes, 6);
+  EXPECT_EQ(sdk().impressions(AdKind::Rewarded), 6);
+  EXPECT_FALSE(sdk().showingFullScreen());
+}
+
 TEST_F(AdsSandboxTest, AdHeldAfterTheSdkIsGoneKeepsItsUnitAndDoesNothing) {
   std::shared_ptr<RewardedAd> ad;
   {
