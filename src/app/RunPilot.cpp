@@ -244,24 +244,22 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, const std::vector<Item*>&
     break;
   }
 
-  // A sample at the same x as one found on a piece, and no nearer, is on that piece too
-  // until it passes the piece's far end (z - centre only grows with z, and it was no less
-  // than minus the half length), so only that end is tested while the lane holds its x.
+  // Each sample is tried first on the piece the last one stood on. Being no nearer than
+  // that one, it cannot lie before the piece's near end (z - centre only grows with z, and
+  // it was no less than minus the half length): only its side and its far end are tested.
   const Item* on = nullptr;
-  float onX = 0;
   float onZ = 0;
   for (int k = 0; k <= frames; k += kGroundSampleFrames) {
     const float ahead = static_cast<float>(k) * step;
     if (ahead > plan.clearFor) break;
     const float x = pathAt(k);
     const float z = r.z + ahead;
-    if (on && sameBits(x, onX) && z >= onZ && z - on->centre.z <= on->half.z) continue;
+    if (on && z >= onZ && z - on->centre.z <= on->half.z && std::abs(x - on->centre.x) <= on->half.x) continue;
     on = groundUnder(x, z);
     if (!on) {
       plan.clearFor = ahead;
       break;
     }
-    onX = x;
     onZ = z;
   }
   return plan;

@@ -91,6 +91,16 @@ TEST_F(RunPilotTest, StaysOnTheCausewayWhereTheOuterLanesFallAway) {
   EXPECT_LT(d.steerTo, 10);
 }
 
+// The outer lanes' paths start on the causeway and run off its side a few frames on: a
+// wall ahead on the causeway is no reason to steer into the void.
+TEST_F(RunPilotTest, AWallOnTheCausewayIsNoReasonToSteerOffIt) {
+  near.clear();
+  store.clear();
+  ground(0, 6);
+  wall(0, 120);
+  EXPECT_EQ(pilot.decide(runner, near).lane, 1);
+}
+
 TEST_F(RunPilotTest, TakesTheLaneWithCoinsWhenAllAreClear) {
   for (int i = 0; i < 5; ++i) add(Kind::Coin, {10, -2, 60 + 12.0f * i}, {1.5f, 1.5f, 1.5f});
   EXPECT_EQ(pilot.decide(runner, near).lane, 0);
