@@ -101,7 +101,15 @@ int Session::prepare(std::ostream& err) {
   std::string error;
   const bool explicitSettings = !options_.settingsFile.empty();
   const auto settingsFile = explicitSettings ? options_.settingsFile : defaultSettingsPath();
-  if ((explicitSettings || std::filesystem::exists(settingsFile)) && !config.settings.mergeFile(settingsFile, &error)) {
+  // Without its shipped files the game still starts but plays another game (no remote
+  // configuration, no ads, no save-me): a copy of the binary moved away from them says so
+  // instead.
+  if (!explicitSettings && !std::filesystem::exists(settingsFile)) {
+    err << "velmora: the game's files are not at " << settingsFile.parent_path().string()
+        << " (no settings.json there); set VELMORA_RESOURCES to their folder or pass --settings\n";
+    return kBadInput;
+  }
+  if (!config.settings.mergeFile(settingsFile, &error)) {
     err << "velmora: " << error << "\n";
     return kBadInput;
   }

@@ -141,6 +141,34 @@ TEST_F(Command, BadArgumentsAndScriptsAreOneLineAndChangeNothing) {
   EXPECT_FALSE(fs::exists(dir / "prefs.sqlite.sandbox.json"));
 }
 
+// A copy of the binary moved away from the game's files would play without the settings
+// (no remote configuration, no ads, no save-me) and report it as a play: it stops instead,
+// before the store is touched, and plays again once told where the files are.
+TEST_F(Command, ACopyAwayFromTheGamesFilesSaysSoAndChangesNothing) {
+  ASSERT_EQ(velmora({"prefs", "--prefs", "prefs.sqlite", "set", "totalcoins", "int", "777"}).code, 0);
+  const fs::path bin = dir / "elsewhere" / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(VELMORA_COMMAND, bin / "velmora");
+  const auto run = [&](std::vector<std::string> args) {
+    std::vector<std::string> words{(bin / "velmora").string()};
+    words.insert(words.end(), args.begin(), args.end());
+    return runProgram(std::move(words), dir, {"XDG_DATA_HOME=" + dir.string(), "HOME=" + dir.string()});
+  };
+  const ProgramOutput lost = run({"--fresh", "--prefs", "prefs.sqlite", "--seconds", "5"});
+  EXPECT_EQ(lost.code, 2) << lost.err;
+  EXPECT_NE(lost.err.find("the game's files are not at " + (dir / "elsewhere" / "share" / "velmora").string()),
+            std::string::npos)
+      << lost.err;
+  EXPECT_EQ(std::count(lost.err.begin(), lost.err.end(), '\n'), 1) << lost.err;
+  EXPECT_EQ(lost.out, "");
+  EXPECT_EQ(velmora({"prefs", "--prefs", "prefs.sqlite", "get", "totalcoins"}).out, "777\n");
+
+  const fs::path shipped = fs::path(VELMORA_COMMAND).parent_path().parent_path() / "share" / "velmora";
+  const ProgramOutput told =
+      run({"--prefs", "prefs.sqlite", "--seconds", "1", "--settings", (shipped / "settings.json").string()});
+  EXPECT_EQ(told.code, 0) << told.err;
+}
+
 // ---- progress ----------------------------------------------------------------------
 
 TEST_F(Command, ProgressCarriesOverBetweenInvocations) {
