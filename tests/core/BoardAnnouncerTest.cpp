@@ -1,10 +1,13 @@
 #include "core/BoardAnnouncer.h"
 
+#include "support/AllocationCounter.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/base/Trace.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,3 +57,32 @@ TEST(BoardAnnouncer, FollowsTheBoardsParent) {
 }
 
 }  // namespace
+
+// The level-fail board comes in in the middle of a run, many times a play: after its
+// scene is built, coming and going takes nothing from the heap, and the record a script
+// waits on still says exactly whether it is in.
+TEST(BoardAnnouncer, ComingInAgainTakesNothingFromTheHeapAndIsStillTold) {
+  velmora::Engine e;
+  velmora::SceneObject& board = e.createObject("LevelFailGUI");
+  board.addComponent<BoardAnnouncer>().boardName = "a board whose name is longer than a short string";
+  e.step();
+  board.setActive(false);
+  e.step();
+  const std::string name = "a board whose name is longer than a short string";
+  EXPECT_FALSE(boardShown(e, name));
+  // Once in and out, for the engine's own first times (its lists of what runs).
+  board.setActive(true);
+  e.step();
+  board.setActive(false);
+  e.step();
+  {
+    velmora::testing::AllocationCounter counter;
+    for (int i = 0; i < 3; ++i) {
+      board.setActive(true);
+      EXPECT_TRUE(boardShown(e, name));
+      board.setActive(false);
+      EXPECT_FALSE(boardShown(e, name));
+    }
+    EXPECT_EQ(counter.count(), 0u);
+  }
+}
