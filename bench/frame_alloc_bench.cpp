@@ -12,12 +12,12 @@
 #include "platform/app/App.h"
 #include "run/PlyerMStright.h"
 #include "support/AllocationCounter.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -161,17 +161,6 @@ void BM_FrameAllocations(benchmark::State& state) {
 // 300 blocks: five minutes of game time, segment placements and theme switches included.
 BENCHMARK(BM_FrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// A store of its own in the temporary directory, gone with the benchmark.
-struct ScratchStore {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("velmora-alloc-bench-" + std::to_string(getpid()));
-  ScratchStore() { std::filesystem::create_directories(dir); }
-  ~ScratchStore() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
 // The command's autoplay from a fresh launch: the bot plays run after run, dies, takes
 // or declines the save-me and goes back through the menus. Only the frames of a running
 // game are measured: "Game" the active scene, its runner running, past the first second
@@ -180,14 +169,15 @@ struct ScratchStore {
 // taken only from frames of one run in a row. `range(0)` game seconds, `range(1)` the
 // seed.
 void BM_AutoplayAllocations(benchmark::State& state) {
-  ScratchStore store;
+  // A store of its own in the temporary directory, gone with the benchmark.
+  const velmora::test::TempDir store;
   Blocks blocks;
   for (auto _ : state) {
     velmora::cli::Options options;
     options.seconds = static_cast<double>(state.range(0));
     options.seed = static_cast<std::uint64_t>(state.range(1));
     options.fresh = true;
-    options.prefs = store.dir / "prefs.sqlite";
+    options.prefs = store / "prefs.sqlite";
     velmora::cli::Session session(options);
     std::ostringstream out, err;
     if (session.prepare(err) != velmora::cli::Session::kOk) {

@@ -42,9 +42,6 @@ constexpr float kJumpCost = 6;
 constexpr float kLaneCost = 0.3f;
 // Room for the ground pieces in view: a few dozen at most.
 constexpr size_t kExpectedGround = 256;
-// Room for the items in view that the last decision is kept against; more, and it is
-// not kept.
-constexpr size_t kExpectedNear = 1024;
 
 float pickupValue(Kind kind) {
   switch (kind) {
@@ -84,8 +81,6 @@ bool jumpWindow(const RunnerView& r, const Item& item, float& lo, float& hi) {
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
-bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
-
 // A well-mixed number in [0, 1) for each (seed, item, encounter).
 float unitHash(std::uint64_t seed, std::uint32_t index, std::uint32_t encounter) {
   std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * (1 + index) + 0xbf58476d1ce4e5b9ull * encounter;
@@ -97,16 +92,12 @@ float unitHash(std::uint64_t seed, std::uint32_t index, std::uint32_t encounter)
 
 }  // namespace
 
-RunPilot::RunPilot() {
-  ground_.reserve(kExpectedGround);
-  lastNear_.reserve(kExpectedNear);
-}
+RunPilot::RunPilot() { ground_.reserve(kExpectedGround); }
 
 void RunPilot::setAttention(std::uint64_t seed, float overlookedShare, float lateSeconds) {
   seed_ = seed;
   overlookedShare_ = overlookedShare;
   lateSeconds_ = lateSeconds;
-  last_.valid = false;
 }
 
 bool RunPilot::overlooked(const Item& item) const {
@@ -116,7 +107,6 @@ bool RunPilot::overlooked(const Item& item) const {
 float RunPilot::lookAhead(float speed) { return std::max(kMinLookAhead, kLookAheadTime * speed); }
 
 void RunPilot::reset() {
-  last_.valid = false;
   target_ = 1;
   jumpStart_ = 0;
   jumpEnd_ = -std::numeric_limits<float>::max();
@@ -265,59 +255,7 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, const std::vector<Item*>&
   return plan;
 }
 
-bool RunPilot::SeenItem::matches(const Item& item) const {
-  return kind == item.kind && jumpable == item.jumpable && moves == item.moves && leaps == item.leaps &&
-         index == item.index && encounter == item.encounter && sameBits(half, item.half) &&
-         sameBits(centre, item.centre) && sameBits(velocity, item.velocity);
-}
-
-RunPilot::SeenItem RunPilot::SeenItem::of(const Item& item) {
-  return {item.kind,      item.jumpable, item.moves,  item.leaps,   item.index,
-          item.encounter, item.half,     item.centre, item.velocity};
-}
-
-bool RunPilot::sameAsLastCall(const RunnerView& r, const std::vector<Item*>& near) const {
-  if (!last_.valid || near.size() != lastNear_.size()) return false;
-  const RunnerView& l = last_.runner;
-  if (!(sameBits(r.x, l.x) && sameBits(r.z, l.z) && sameBits(r.groundY, l.groundY) && sameBits(r.speed, l.speed) &&
-        r.grounded == l.grounded && sameBits(r.maxX, l.maxX) && sameBits(r.jumpSpeed, l.jumpSpeed) &&
-        sameBits(r.gravity, l.gravity) && sameBits(r.frameTime, l.frameTime)))
-    return false;
-  if (target_ != last_.targetBefore || !sameBits(jumpStart_, last_.jumpStartBefore) ||
-      !sameBits(jumpEnd_, last_.jumpEndBefore))
-    return false;
-  for (size_t i = 0; i < near.size(); ++i)
-    if (!lastNear_[i].matches(*near[i])) return false;
-  return true;
-}
-
 PilotDecision RunPilot::decide(const RunnerView& r, const std::vector<Item*>& near) {
-  // A frame without a physics step often finds the runner and everything near it where
-  // the last one did, and the plan depends on nothing else: its decision stands.
-  if (sameAsLastCall(r, near)) {
-    target_ = last_.targetAfter;
-    jumpStart_ = last_.jumpStartAfter;
-    jumpEnd_ = last_.jumpEndAfter;
-    return last_.decision;
-  }
-  last_.valid = near.size() <= lastNear_.capacity();
-  if (last_.valid) {
-    last_.runner = r;
-    last_.targetBefore = target_;
-    last_.jumpStartBefore = jumpStart_;
-    last_.jumpEndBefore = jumpEnd_;
-    lastNear_.clear();
-    for (const Item* item : near) lastNear_.push_back(SeenItem::of(*item));
-  }
-  const PilotDecision out = choose(r, near);
-  last_.decision = out;
-  last_.targetAfter = target_;
-  last_.jumpStartAfter = jumpStart_;
-  last_.jumpEndAfter = jumpEnd_;
-  return out;
-}
-
-PilotDecision RunPilot::choose(const RunnerView& r, const std::vector<Item*>& near) {
   PilotDecision out;
   const float step = std::max(1e-3f, r.speed * r.frameTime);
   const int frames = std::clamp(static_cast<int>(lookAhead(r.speed) / step), 1, kMaxFrames);

@@ -66,7 +66,6 @@ class RunPilot {
   bool overlaps(const RunnerView& r, const TrackScan::Item& item, int kFrom, int kTo, float margin) const;
   // The first ground piece under (x, z), or null where the track does not go on.
   const TrackScan::Item* groundUnder(float x, float z) const;
-  PilotDecision choose(const RunnerView& r, const std::vector<TrackScan::Item*>& near);
   // Whether a jump from `z0` carries the runner over the item.
   bool clears(const RunnerView& r, const TrackScan::Item& item, float z0) const;
   bool overlooked(const TrackScan::Item& item) const;
@@ -85,37 +84,6 @@ class RunPilot {
   // The ground pieces of this frame's items: every lane asks of them dozens of times
   // whether the track goes on under its path.
   std::vector<const TrackScan::Item*> ground_;
-  // What the plan reads of an item in view.
-  struct SeenItem {
-    TrackScan::Kind kind;
-    bool jumpable;
-    bool moves;
-    bool leaps;
-    std::uint32_t index;
-    std::uint32_t encounter;
-    Vec3 half;
-    Vec3 centre;
-    Vec3 velocity;
-    bool matches(const TrackScan::Item& item) const;
-    static SeenItem of(const TrackScan::Item& item);
-  };
-  // The last call to decide: what it was asked (the runner, the items in view as they
-  // were, the pilot's own state) and what it answered. The scan updates its items in
-  // place, so their contents are kept, not the pointers.
-  struct LastCall {
-    bool valid = false;
-    RunnerView runner;
-    int targetBefore = 1;
-    float jumpStartBefore = 0;
-    float jumpEndBefore = 0;
-    PilotDecision decision;
-    int targetAfter = 1;
-    float jumpStartAfter = 0;
-    float jumpEndAfter = 0;
-  };
-  bool sameAsLastCall(const RunnerView& r, const std::vector<TrackScan::Item*>& near) const;
-  LastCall last_;
-  std::vector<SeenItem> lastNear_;
   std::uint64_t seed_ = 0;
   float overlookedShare_ = 0;
   float lateSeconds_ = 0;

@@ -61,6 +61,25 @@ std::optional<TrackScan::Kind> kindOf(const SceneObject& o) {
   return std::nullopt;
 }
 
+// An item whose box reaches into [zFrom, zTo] with its centre at `centre` is seen this
+// frame: its velocity, encounters and last sighting are brought up to date. False for an
+// item outside the stretch, which is left as it was.
+bool seeItem(TrackScan::Item& item, Vec3 centre, float zFrom, float zTo, float dt, std::uint64_t frame) {
+  if (centre.z + item.half.z < zFrom || centre.z - item.half.z > zTo) return false;
+  const Vec3 moved = centre - item.centre;
+  const bool followed = item.seenFrame + 1 == frame && std::abs(moved.x) + std::abs(moved.z) < kTeleport;
+  if (!followed) ++item.encounter;
+  if (item.moves) item.velocity = followed && dt > 0 ? moved / dt : Vec3{0, 0, 0};
+  item.centre = centre;
+  item.seenFrame = frame;
+  return true;
+}
+
+void sortNearestFirst(std::vector<TrackScan::Item*>& items) {
+  std::sort(items.begin(), items.end(),
+            [](const TrackScan::Item* a, const TrackScan::Item* b) { return a->centre.z < b->centre.z; });
+}
+
 }  // namespace
 
 TrackScan::TrackScan() {
@@ -397,17 +416,9 @@ const std::vector<TrackScan::Item*>& TrackScan::look(float zFrom, float zTo, flo
     Item& item = items_[i];
     const SceneObject* o = item.object.get();
     if (!o || !o->activeInHierarchy()) continue;
-    const Vec3 centre = places_[i].centre;
-    if (centre.z + item.half.z < zFrom || centre.z - item.half.z > zTo) continue;
-    const Vec3 moved = centre - item.centre;
-    const bool followed = item.seenFrame + 1 == frame && std::abs(moved.x) + std::abs(moved.z) < kTeleport;
-    if (!followed) ++item.encounter;
-    if (item.moves) item.velocity = followed && dt > 0 ? moved / dt : Vec3{0, 0, 0};
-    item.centre = centre;
-    item.seenFrame = frame;
-    near_.push_back(&item);
+    if (seeItem(item, places_[i].centre, zFrom, zTo, dt, frame)) near_.push_back(&item);
   }
-  std::sort(near_.begin(), near_.end(), [](const Item* a, const Item* b) { return a->centre.z < b->centre.z; });
+  sortNearestFirst(near_);
   if (checking_) compareWithWalk(zFrom, zTo, dt, frame);
   return near_;
 }
@@ -421,18 +432,10 @@ void TrackScan::walkAll(std::vector<Item>& items, float zFrom, float zTo, float 
       Item& item = items[i];
       const SceneObject* o = item.object.get();
       if (!o || !o->activeInHierarchy()) continue;
-      const Vec3 centre = o->transform().position() + item.offset;
-      if (centre.z + item.half.z < zFrom || centre.z - item.half.z > zTo) continue;
-      const Vec3 moved = centre - item.centre;
-      const bool followed = item.seenFrame + 1 == frame && std::abs(moved.x) + std::abs(moved.z) < kTeleport;
-      if (!followed) ++item.encounter;
-      if (item.moves) item.velocity = followed && dt > 0 ? moved / dt : Vec3{0, 0, 0};
-      item.centre = centre;
-      item.seenFrame = frame;
-      out.push_back(&item);
+      if (seeItem(item, o->transform().position() + item.offset, zFrom, zTo, dt, frame)) out.push_back(&item);
     }
   }
-  std::sort(out.begin(), out.end(), [](const Item* a, const Item* b) { return a->centre.z < b->centre.z; });
+  sortNearestFirst(out);
 }
 
 void TrackScan::compareWithWalk(float zFrom, float zTo, float dt, std::uint64_t frame) {

@@ -21,6 +21,19 @@ std::string requestText(const AdRequest& request) {
 std::string rewardText(const Reward& reward) { return fmt::format("{} {}", reward.type, reward.amount); }
 
 bool rewardedKind(AdKind kind) { return kind == AdKind::Rewarded || kind == AdKind::RewardedInterstitial; }
+
+// A record of `records` to fill: one freed earlier if there is one, else a new one.
+template <class Record>
+size_t takeRecord(std::vector<Record>& records, std::vector<size_t>& freed) {
+  if (freed.empty()) {
+    records.emplace_back();
+    return records.size() - 1;
+  }
+  const size_t record = freed.back();
+  freed.pop_back();
+  return record;
+}
+
 }  // namespace
 
 SandboxAdsSdk::SandboxAdsSdk(Trace& trace, Log& log, ServiceQueue& queue, const ServiceSettings& settings)
@@ -115,13 +128,7 @@ template <class Impl, class Ad>
 void SandboxAdsSdk::loadFullScreen(AdKind kind, const std::string& unit, const AdRequest& request,
                                    LoadCallback<Ad> done) {
   LoadOutcome outcome = requestLoad(kind, unit, request);
-  size_t record = loads_.size();
-  if (!freeLoads_.empty()) {
-    record = freeLoads_.back();
-    freeLoads_.pop_back();
-  } else {
-    loads_.emplace_back();
-  }
+  const size_t record = takeRecord(loads_, freeLoads_);
   PendingLoad& load = loads_[record];
   load.kind = kind;
   load.unit = &link_->unit(unit);
@@ -253,13 +260,7 @@ void SandboxAdsSdk::showAd(SandboxAd& ad, Callback<void(const Reward&)> onReward
   ad.wasShown = true;
   ad.isShowing = true;
   showing_ = self;
-  size_t record = shows_.size();
-  if (!freeShows_.empty()) {
-    record = freeShows_.back();
-    freeShows_.pop_back();
-  } else {
-    shows_.emplace_back();
-  }
+  const size_t record = takeRecord(shows_, freeShows_);
   PendingShow& show = shows_[record];
   show.ad = std::move(self);
   show.earned = rewardedKind(ad.adKind()) && rewardOutcome_ == RewardOutcome::Earn;
