@@ -11,13 +11,23 @@ constexpr float kBehindRunner = 150;
 
 void coinsVisibleCheck::start() { coinSet = &sceneObject(); }
 
+// Back on after a while off: look at the coins again before trusting them.
+void coinsVisibleCheck::onEnable() { allOn_ = false; }
+
 void coinsVisibleCheck::update() {
   if (!LoopTrackCs::looptrackCs || !LoopTrackCs::looptrackCs->Player) return;
   PlayerXpos = LoopTrackCs::looptrackCs->Player->position().z - kBehindRunner;
   if (PlayerXpos <= transform().position(where_).z) return;
   // A coin flip, so the sets behind the runner do not all come back in the same frame.
-  tempNum = engine().random().range(0, 2);
+  // Drawn every frame the set is behind, whether or not it has anything left to do, so the
+  // draws of the rest of the game stay where they are.
+  velmora::Engine& e = engine();
+  tempNum = e.random().range(0, 2);
   if (tempNum != 1) return;
+  if (allOn_ && allOnEpoch_ == e.switchOffEpoch()) return;
+  // Taken before switching on: anything switched off from here on is seen next time.
+  allOnEpoch_ = e.switchOffEpoch();
+  allOn_ = true;
   velmora::Transform& set = transform();
   // The coins lie apart in memory, most of them already on: each coin's object is asked
   // for at once, before they are switched on one by one, so the waits overlap.

@@ -4,6 +4,8 @@
 #include "platform/engine/base/Ref.h"
 #include "platform/engine/objects/Transform.h"
 
+#include <cstdint>
+
 namespace velmora {
 class SceneObject;
 }  // namespace velmora
@@ -17,9 +19,15 @@ class coinsVisibleCheck : public velmora::GameComponent {
   int tempNum = 0;                             // last draw
 
   void start() override;
+  void onEnable() override;
   void update() override;
 
  private:
   // The set's position, asked for every frame and changed only when its segment is placed.
   velmora::PositionCopy where_;
+  // Every coin of the set was found on, and nothing has been switched off or joined a
+  // parent since (the engine's switch-off epoch stands where it was then): a set behind
+  // the runner still draws its coin flip every frame, but has nothing to switch on.
+  bool allOn_ = false;
+  std::uint64_t allOnEpoch_ = 0;
 };

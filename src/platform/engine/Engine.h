@@ -155,6 +155,11 @@ class Engine {
   // A spinning transform that the engine turns at the start of each frame's updates (see
   // Transform::spin).
   void spinEachFrame(Transform& t);
+  // Moves on whenever an object may have been switched off or joined a parent (an object
+  // switched off, a transform given a new parent): a reader that found every child of an
+  // object switched on may take them all to be on while it stands still.
+  std::uint64_t switchOffEpoch() const { return switchOffEpoch_; }
+  void noteSwitchOff() { ++switchOffEpoch_; }
 
  private:
   void awakeAndEnable(Component& c);
@@ -228,6 +233,7 @@ class Engine {
   int buildDepth_ = 0;
   int nextInstanceId_ = 1;
   std::uint64_t nextSequence_ = 1;
+  std::uint64_t switchOffEpoch_ = 0;
   size_t staleRuns_ = 0;  // hook list entries to tidy at the end of the frame
   bool quitRequested_ = false;
   bool shutDown_ = false;

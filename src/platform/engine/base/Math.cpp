@@ -35,18 +35,6 @@ Vec3 toEuler(const Quat& q) {
   return {wrap360(x * kRadToDeg), wrap360(y * kRadToDeg), wrap360(z * kRadToDeg)};
 }
 
-Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
-  const Vec3 d = target - current;
-  const float len = glm::length(d);
-  if (len <= maxDelta || len == 0.0f) return target;
-  return current + d / len * maxDelta;
-}
-
-float moveTowards(float current, float target, float maxDelta) {
-  if (std::abs(target - current) <= maxDelta) return target;
-  return current + (target > current ? maxDelta : -maxDelta);
-}
-
 float pingPong(float t, float length) {
   if (length <= 0) return 0;
   const float period = length * 2;
@@ -57,7 +45,6 @@ float pingPong(float t, float length) {
 
 int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 int ceilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
 Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, std::clamp(t, 0.0f, 1.0f)); }
 
 Quat lookRotation(Vec3 forward, Vec3 up) {

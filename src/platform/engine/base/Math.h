@@ -51,15 +51,24 @@ Vec3 toEuler(const Quat& q);
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-// Moves towards the target by at most maxDelta and stops on it.
-Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta);
-float moveTowards(float current, float target, float maxDelta);
+// Moves towards the target by at most maxDelta and stops on it. Here in the header, as
+// distance below: walkers and coins under a magnet call them by the hundred a frame.
+inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
+  const Vec3 d = target - current;
+  const float len = glm::length(d);
+  if (len <= maxDelta || len == 0.0f) return target;
+  return current + d / len * maxDelta;
+}
+inline float moveTowards(float current, float target, float maxDelta) {
+  if (std::abs(target - current) <= maxDelta) return target;
+  return current + (target > current ? maxDelta : -maxDelta);
+}
 // Triangle wave between 0 and length.
 float pingPong(float t, float length);
 // Rounds halves to the even integer.
 int roundToInt(float v);
 int ceilToInt(float v);
-float distance(Vec3 a, Vec3 b);
+inline float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
 Quat slerp(const Quat& a, const Quat& b, float t);
 Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
 

@@ -24,6 +24,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
 void SceneObject::setActive(bool active) {
   if (active == activeSelf_) return;
   activeSelf_ = active;
+  if (!active) engine_->noteSwitchOff();
   const Transform* parent = transform_.parent();
   const bool parentActive = !parent || parent->sceneObject().activeInHierarchy_;
   setActiveInHierarchy(active && parentActive);

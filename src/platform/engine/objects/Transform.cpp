@@ -36,6 +36,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) {
+    // A child that joins switched off is one more child not on.
+    owner_->engine().noteSwitchOff();
     parent_->children_.push_back(this);
     if (observedInSubtree_ > 0) parent_->addObservedCount(observedInSubtree_);
   }
@@ -93,8 +95,7 @@ bool Transform::isChildOf(const Transform& other) const {
   return false;
 }
 
-void Transform::setLocalPosition(Vec3 p) {
-  if (p == localPosition_) return;
+void Transform::moveTo(Vec3 p) {
   localPosition_ = p;
   markDirty();
   changed(kChangedPosition);
@@ -132,17 +133,13 @@ Vec3 worldOrigin(const Mat4& parentWorld, Vec3 p) {
 
 }  // namespace
 
-Vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  // The world position is kept beside the parent, apart from the matrix, so the answer
-  // costs one line of memory. Coins spin every frame and the bot and the game ask where
-  // they are: a turn alone leaves the position standing, without the rest of the matrix
-  // being worked out.
-  if (positionDirty_) {
-    worldPosition_ = worldOrigin(parent_->localToWorld(), localPosition_);
-    positionDirty_ = false;
-  }
-  return worldPosition_;
+// The world position is kept beside the parent, apart from the matrix, so the answer
+// costs one line of memory. Coins spin every frame and the bot and the game ask where
+// they are: a turn alone leaves the position standing, without the rest of the matrix
+// being worked out.
+void Transform::refreshPosition() const {
+  worldPosition_ = worldOrigin(parent_->localToWorld(), localPosition_);
+  positionDirty_ = false;
 }
 
 void PositionCopy::release() {
@@ -165,8 +162,6 @@ Vec3 PositionCopy::read(const Transform& t) {
   fresh_ = source_ == &t && !t.positionDirty_;
   return value_;
 }
-
-void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 Quat Transform::rotation() const {
   if (!parent_) return localRotation();

@@ -84,7 +84,10 @@ class alignas(64) Transform : public Trackable {
 
   // Local values.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p);
+  // A position set where it already is changes nothing and tells nobody.
+  void setLocalPosition(Vec3 p) {
+    if (p != localPosition_) moveTo(p);
+  }
   Quat localRotation() const { return spin_ == SpinMode::OnRead ? spunLocalRotation() : localRotation_; }
   void setLocalRotation(Quat q);
   Vec3 localEulerAngles() const { return math::toEuler(localRotation()); }
@@ -92,9 +95,15 @@ class alignas(64) Transform : public Trackable {
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s);
 
-  // World values.
-  Vec3 position() const;
-  void setPosition(Vec3 p);
+  // World values. The position's common answers (a root's own, a kept one) are worked
+  // out here in the header: hundreds of readers a frame ask, most of them a root (the
+  // runner) or a transform that has not moved since.
+  Vec3 position() const {
+    if (!parent_) return localPosition_;
+    if (positionDirty_) refreshPosition();
+    return worldPosition_;
+  }
+  void setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
   // The position as kept in `copy`, see PositionCopy.
   Vec3 position(PositionCopy& copy) const { return copy.of(*this); }
   Quat rotation() const;
@@ -161,6 +170,10 @@ class alignas(64) Transform : public Trackable {
 
  private:
   friend class PositionCopy;
+  // setLocalPosition to another place than the one it has.
+  void moveTo(Vec3 p);
+  // Brings worldPosition_ up to date from the parent's matrix.
+  void refreshPosition() const;
   void markDirty();
   // A turn of this transform alone: its world matrix and rotation go stale, its world
   // position does not (the origin of a transform does not move when it turns).
