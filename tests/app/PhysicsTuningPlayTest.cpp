@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Untuning{"LeaversTakenOut", [](PhysicsSettings& s) { s.parkLeavers = false; }},
                       Untuning{"IslandsOfEverything", [](PhysicsSettings& s) { s.islandsOfBodies = false; }},
                       Untuning{"KinematicsAwake", [](PhysicsSettings& s) { s.kinematicsSleep = false; }},
-                      Untuning{"GeneralSphereBoxTest", [](PhysicsSettings& s) { s.exactTriggerSpheres = false; }}),
+                      Untuning{"GeneralSphereBoxTest", [](PhysicsSettings& s) { s.exactTriggerSpheres = false; }},
+                      Untuning{"StandingTreeKeptTight", [](PhysicsSettings& s) { s.standingTreeUpkeep = 1; }}),
     [](const ::testing::TestParamInfo<Untuning>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -49,6 +49,14 @@ struct PhysicsSettings {
   // object of the world twice a step, the static colliders included, to give them the
   // same values as the step before (see TunedWorld).
   bool islandsOfBodies = true;
+  // Whenever objects come to rest in the broadphase's tree of standing objects (the track's
+  // colliders after a load, a coin set put ahead, an obstacle recycled), Bullet re-places
+  // 1 + this share, in per cent, of that tree's leaves at every step until it has re-placed
+  // as many as the tree holds, to keep the tree tight. Objects come to rest there every
+  // couple of seconds of a run, so at Bullet's 1 % it re-placed about five leaves at nearly
+  // every step; at 0 it re-places one, which keeps the tree as good for pairing and for
+  // rays. Where a leaf sits in the tree changes no pair and no event.
+  int standingTreeUpkeep = 0;
 
   // Bullet as it comes: every static collider's bounds refreshed every step.
   static PhysicsSettings bulletDefaults() {
@@ -63,6 +71,7 @@ struct PhysicsSettings {
     s.bodilessTriggers = false;
     s.parkLeavers = false;
     s.islandsOfBodies = false;
+    s.standingTreeUpkeep = 1;
     return s;
   }
 };

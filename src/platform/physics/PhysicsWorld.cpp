@@ -97,6 +97,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsSettings settings)
   in_->broadphase = std::make_unique<btDbvtBroadphase>();
   in_->broadphase->m_deferedcollide = settings.deferredBroadphase;
   in_->broadphase->m_prediction = settings.broadphasePrediction;
+  in_->broadphase->m_fupdates = settings.standingTreeUpkeep;
   if (settings.orderedContacts)
     in_->solver = std::make_unique<OrderedContactSolver>();
   else

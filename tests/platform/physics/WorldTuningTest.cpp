@@ -290,6 +290,29 @@ void aPileOfBalls(Stage& s) {
   }
 }
 
+// Enough standing colliders for Bullet's upkeep of its tree of them to re-place more than
+// one leaf a step: rows of coins on long ground, a runner rolling through them, and coins
+// taken and put ahead again and again, so the tree takes in newly standing leaves all along.
+void aLongRowOfCoins(Stage& s) {
+  for (int i = 0; i < 4; ++i)
+    s.box("ground" + std::to_string(i), {0, -1, 20.0f * static_cast<float>(i)}, {20, 2, 20}, false);
+  std::vector<SceneObject*> coins;
+  for (int i = 0; i < 80; ++i)
+    for (float x : {-3.0f, 0.0f, 3.0f}) coins.push_back(&s.coin({x, 0.5f, 2.0f + 1.0f * static_cast<float>(i)}));
+  Rigidbody& runner = s.ball("runner", {0, 0.5f, 0}, true);
+  s.watched = {&runner};
+  for (int i = 0; i < 90; ++i) {
+    runner.setVelocity({0, runner.velocity().y, 20});
+    if (i % 6 == 5) {
+      // A coin behind the runner comes back a little ahead of it.
+      SceneObject& c = *coins[static_cast<size_t>(3 * (i / 3) + 1)];
+      c.transform().setPosition({0, 0.5f, runner.transform().position().z + 6});
+      c.setActive(true);
+    }
+    s.steps(1);
+  }
+}
+
 class BroadphaseBookkeeping : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(BroadphaseBookkeeping, PairingAsThingsMoveReportsAsPairingAtTheStep) {
@@ -316,10 +339,15 @@ TEST_P(BroadphaseBookkeeping, IslandsOfBodiesAloneReportAsIslandsOfEverything) {
   expectTheSameWithAndWithout<&PhysicsSettings::islandsOfBodies>(GetParam());
 }
 
+TEST_P(BroadphaseBookkeeping, StandingTreeKeptLooserReportsAsKeptTight) {
+  expectTheSameWithAndWithout(&PhysicsSettings::standingTreeUpkeep, 0, 1, GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, BroadphaseBookkeeping,
                          ::testing::Values(Scenario{"a stretch of run", aStretchOfRun},
                                            Scenario{"a kinematic body gains a solid", aKinematicBodyGainsASolid},
-                                           Scenario{"a pile of balls", aPileOfBalls}),
+                                           Scenario{"a pile of balls", aPileOfBalls},
+                                           Scenario{"a long row of coins", aLongRowOfCoins}),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                            return "scene" + std::to_string(info.index);
                          });
