@@ -11,8 +11,11 @@
 #include "platform/physics/WorldInternals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 namespace velmora {
 
@@ -69,6 +72,30 @@ void inSpreadOrder(size_t n, F visit) {
     for (unsigned b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
     if (r < n) visit(r);
   }
+}
+
+// What a component is to the world, known by its class. A scene's load asks it of every
+// component, and of the components of every collider's parents, tens of thousands of
+// times; dynamic_cast would walk the class tree comparing type names each time, where the
+// answer is the same for every component of one class. A small table by class keeps it
+// (a class that finds its slot taken is simply asked again).
+enum PhysicsKind : unsigned { kKindNone = 0, kKindCollider = 1u << 0, kKindBody = 1u << 1 };
+
+unsigned physicsKindOf(const Component& c) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    unsigned kind = kKindNone;
+  };
+  constexpr size_t kSlots = 128;
+  thread_local std::array<Known, kSlots> known{};
+  const std::type_info& type = typeid(c);
+  Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % kSlots];
+  if (slot.type != &type) {
+    slot.type = &type;
+    slot.kind = (dynamic_cast<const Collider*>(&c) ? kKindCollider : kKindNone) |
+                (dynamic_cast<const Rigidbody*>(&c) ? kKindBody : kKindNone);
+  }
+  return slot.kind;
 }
 
 }  // namespace
@@ -324,10 +351,11 @@ void PhysicsWorld::addCollider(Collider& c) {
 void PhysicsWorld::afterSceneLoad() {
   for (const auto& o : engine_->objects())
     for (const auto& component : o->components()) {
-      if (auto* c = dynamic_cast<Collider*>(component.get()))
-        prepare(*c);
-      else if (auto* b = dynamic_cast<Rigidbody*>(component.get()))
-        prepare(*b);
+      const unsigned kind = physicsKindOf(*component);
+      if (kind & kKindCollider)
+        prepare(static_cast<Collider&>(*component));
+      else if (kind & kKindBody)
+        prepare(static_cast<Rigidbody&>(*component));
     }
 }
 
@@ -335,7 +363,8 @@ namespace {
 
 bool carriedByABody(const Transform& t) {
   for (const Transform* p = &t; p; p = p->parent())
-    if (p->sceneObject().getComponent<Rigidbody>()) return true;
+    for (const auto& component : p->sceneObject().components())
+      if ((physicsKindOf(*component) & kKindBody) && !component->destroyed()) return true;
   return false;
 }
 
@@ -345,8 +374,9 @@ void prepareRecord(Transform& t) {
   TransformRecord& record = *recordOf(t);
   size_t colliders = 0, bodies = 0;
   for (const auto& component : t.sceneObject().components()) {
-    if (dynamic_cast<const Collider*>(component.get())) ++colliders;
-    if (dynamic_cast<const Rigidbody*>(component.get())) ++bodies;
+    const unsigned kind = physicsKindOf(*component);
+    if (kind & kKindCollider) ++colliders;
+    if (kind & kKindBody) ++bodies;
   }
   record.colliders.reserve(colliders);
   record.bodies.reserve(bodies);
