@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Untuning{"IslandsOfEverything", [](PhysicsSettings& s) { s.islandsOfBodies = false; }},
                       Untuning{"KinematicsAwake", [](PhysicsSettings& s) { s.kinematicsSleep = false; }},
                       Untuning{"GeneralSphereBoxTest", [](PhysicsSettings& s) { s.exactTriggerSpheres = false; }},
-                      Untuning{"StandingTreeKeptTight", [](PhysicsSettings& s) { s.standingTreeUpkeep = 1; }}),
+                      Untuning{"StandingTreeKeptTight", [](PhysicsSettings& s) { s.standingTreeUpkeep = 1; }},
+                      Untuning{"BulletsRayTest", [](PhysicsSettings& s) { s.ownRayWalk = false; }}),
     [](const ::testing::TestParamInfo<Untuning>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -108,6 +108,79 @@ class OverlapCallback : public btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>& out_;
 };
 
+// The objects a ray from `from` to `to` may meet, offered to `callback` as Bullet's own ray
+// test offers them: the broadphase's tree of moving objects, then its tree of standing
+// ones, each depth first with a node's second child before its first, a node taken when
+// Bullet's ray-box test takes it, and no more objects once a hit at the ray's origin is
+// found. Most nodes lie off the ray's own box, and are passed over on that cheaper test
+// (never one Bullet's test would take: the box is padded for its rounding).
+class RayWalk {
+ public:
+  RayWalk(const btVector3& from, const btVector3& to) : from_(from), to_(to) {
+    // As Bullet's ray test works them out, to the bit.
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int i = 0; i < 3; ++i) {
+      inverse_[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      signs_[i] = inverse_[i] < btScalar(0);
+    }
+    lambdaMax_ = direction.dot(to - from);
+    const btVector3 far = from.absolute() + to.absolute();
+    const btScalar pad = 1e-3f + 1e-5f * std::max({far.x(), far.y(), far.z()});
+    boxMin_ = from;
+    boxMin_.setMin(to);
+    boxMin_ -= btVector3(pad, pad, pad);
+    boxMax_ = from;
+    boxMax_.setMax(to);
+    boxMax_ += btVector3(pad, pad, pad);
+  }
+
+  void run(btDbvtBroadphase& broadphase, btNodeStack& stack, btCollisionWorld::RayResultCallback& callback) const {
+    btTransform fromFrame = btTransform::getIdentity(), toFrame = btTransform::getIdentity();
+    fromFrame.setOrigin(from_);
+    toFrame.setOrigin(to_);
+    if (stack.size() < 64) stack.resize(64);
+    for (const btDbvt& tree : broadphase.m_sets) {
+      if (!tree.m_root) continue;
+      int depth = 0;
+      stack[depth++] = tree.m_root;
+      do {
+        const btDbvtNode* node = stack[--depth];
+        if (!crosses(node->volume)) continue;
+        if (node->isinternal()) {
+          if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+          stack[depth++] = node->childs[0];
+          stack[depth++] = node->childs[1];
+          continue;
+        }
+        if (callback.m_closestHitFraction == btScalar(0)) continue;
+        auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+        if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
+      } while (depth > 0);
+    }
+  }
+
+ private:
+  bool crosses(const btDbvtVolume& v) const {
+    const btVector3& lo = v.Mins();
+    const btVector3& hi = v.Maxs();
+    if (lo.x() > boxMax_.x() || hi.x() < boxMin_.x() || lo.y() > boxMax_.y() || hi.y() < boxMin_.y() ||
+        lo.z() > boxMax_.z() || hi.z() < boxMin_.z())
+      return false;
+    const btVector3 bounds[2] = {lo, hi};
+    btScalar tmin = 1;
+    return btRayAabb2(from_, inverse_, signs_, bounds, tmin, 0, lambdaMax_);
+  }
+
+  btVector3 from_, to_;
+  btVector3 inverse_;
+  unsigned signs_[3];
+  btScalar lambdaMax_;
+  btVector3 boxMin_, boxMax_;
+};
+
 bool usableRay(Engine& engine, Vec3 origin, Vec3 direction, float& maxDistance) {
   const float length = glm::length(direction);
   if (!(length > 0) || !std::isfinite(length) || !std::isfinite(origin.x + origin.y + origin.z) ||
@@ -121,6 +194,14 @@ bool usableRay(Engine& engine, Vec3 origin, Vec3 direction, float& maxDistance) 
   return true;
 }
 
+void castRay(PhysicsWorld::Internal& in, const PhysicsSettings& settings, Vec3 from, Vec3 to,
+             btCollisionWorld::RayResultCallback& callback) {
+  if (settings.ownRayWalk)
+    RayWalk(bt::vec(from), bt::vec(to)).run(*in.broadphase, in.treeStack, callback);
+  else
+    in.world->rayTest(bt::vec(from), bt::vec(to), callback);
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
@@ -129,7 +210,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   syncTransforms();
   const Vec3 to = origin + glm::normalize(direction) * maxDistance;
   RayCallback callback(origin, to, layerMask, triggers, false, nullptr);
-  in_->world->rayTest(bt::vec(origin), bt::vec(to), callback);
+  castRay(*in_, settings_, origin, to, callback);
   if (!callback.best().collider) return std::nullopt;
   return callback.best();
 }
@@ -141,7 +222,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
   syncTransforms();
   const Vec3 to = origin + glm::normalize(direction) * maxDistance;
   RayCallback callback(origin, to, layerMask, triggers, true, &hits);
-  in_->world->rayTest(bt::vec(origin), bt::vec(to), callback);
+  castRay(*in_, settings_, origin, to, callback);
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->internalState()->serial < b.collider->internalState()->serial;

@@ -57,6 +57,10 @@ struct PhysicsSettings {
   // every step; at 0 it re-places one, which keeps the tree as good for pairing and for
   // rays. Where a leaf sits in the tree changes no pair and no event.
   int standingTreeUpkeep = 0;
+  // A ray walks the broadphase's trees itself, passing over every node off the box around
+  // the ray before Bullet's test of the ray against it: the objects it tests, and the order
+  // it tests them in, are those of Bullet's own ray test.
+  bool ownRayWalk = true;
 
   // Bullet as it comes: every static collider's bounds refreshed every step.
   static PhysicsSettings bulletDefaults() {
@@ -72,6 +76,7 @@ struct PhysicsSettings {
     s.parkLeavers = false;
     s.islandsOfBodies = false;
     s.standingTreeUpkeep = 1;
+    s.ownRayWalk = false;
     return s;
   }
 };
