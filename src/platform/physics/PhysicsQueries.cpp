@@ -108,11 +108,32 @@ class OverlapCallback : public btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>& out_;
 };
 
+// Whether a ray from `from` starts well inside `shape`, placed at `frame`: a sphere, or a
+// compound of spheres alone (the runner's body). Bullet's test of a convex shape never
+// meets it from inside (its search for the first contact finds no side of the shape
+// facing the ray's origin, and so no normal), so such an object need not be tested. Well
+// inside is by a tenth of the radius and more than the rounding of coordinates that far
+// out, so that Bullet's own sums, rounded as they are, see the origin inside too.
+bool startsWellInside(const btCollisionShape& shape, const btTransform& frame, const btVector3& from) {
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+    const btVector3 far = from.absolute() + frame.getOrigin().absolute();
+    const btScalar inner = 0.9f * radius - 1e-5f * std::max({far.x(), far.y(), far.z(), btScalar(1)});
+    return inner > 0 && (from - frame.getOrigin()).length2() < inner * inner;
+  }
+  if (!shape.isCompound()) return false;
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  if (compound.getNumChildShapes() == 0) return false;
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    if (!startsWellInside(*compound.getChildShape(i), frame * compound.getChildTransform(i), from)) return false;
+  return true;
+}
+
 // The objects a ray from `from` to `to` may meet, offered to `callback` as Bullet's own ray
 // test offers them: the broadphase's tree of moving objects, then its tree of standing
 // ones, each depth first with a node's second child before its first, a node taken when
 // Bullet's ray-box test takes it, and no more objects once a hit at the ray's origin is
-// found. Most nodes lie off the ray's own box, and are passed over on that cheaper test
+// found; an object the ray starts well inside of (see startsWellInside) is passed over. Most nodes lie off the ray's own box, and are passed over on that cheaper test
 // (never one Bullet's test would take: the box is padded for its rounding).
 class RayWalk {
  public:
@@ -156,6 +177,7 @@ class RayWalk {
         if (callback.m_closestHitFraction == btScalar(0)) continue;
         auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
         if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
+        if (startsWellInside(*object->getCollisionShape(), object->getWorldTransform(), from_)) continue;
         btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, object->getCollisionShape(),
                                         object->getWorldTransform(), callback);
       } while (depth > 0);

@@ -59,7 +59,8 @@ struct PhysicsSettings {
   int standingTreeUpkeep = 0;
   // A ray walks the broadphase's trees itself, passing over every node off the box around
   // the ray before Bullet's test of the ray against it: the objects it tests, and the order
-  // it tests them in, are those of Bullet's own ray test.
+  // it tests them in, are those of Bullet's own ray test, but for a sphere (or a body of
+  // spheres, the runner's) it starts well inside of, which that test never meets.
   bool ownRayWalk = true;
 
   // Bullet as it comes: every static collider's bounds refreshed every step.

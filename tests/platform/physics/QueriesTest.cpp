@@ -227,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OwnRayWalk,
     ::testing::Values(
         WalkedRay{"ground from inside the runner", {0, 1, 0}, kDown, 4, kAllLayers, TriggerQuery::Ignore, "ground"},
+        WalkedRay{"runner from just above it", {0, 1.6f, 0}, kDown, 4, kAllLayers, TriggerQuery::Ignore, "runner"},
+        WalkedRay{"ground from near the runner's skin", {0.3f, 1.3f, 0}, kDown, 4, kAllLayers, TriggerQuery::Ignore,
+                  "ground"},
         WalkedRay{"ground beyond reach", {0, 6, 0}, kDown, 4, kAllLayers, TriggerQuery::Ignore, ""},
         WalkedRay{"crate top", {5, 5, -0.5f}, kDown, 4, kAllLayers, TriggerQuery::Ignore, "crateA"},
         // Bullet keeps the first of two hits at one distance that its tree offers.
