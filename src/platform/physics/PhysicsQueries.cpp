@@ -157,6 +157,22 @@ class RayWalk {
   }
 
   void run(btDbvtBroadphase& broadphase, btNodeStack& stack, btCollisionWorld::RayResultCallback& callback) const {
+    // The signs of the direction picked once, for a node test without look-ups.
+    switch (signs_[0] | signs_[1] << 1 | signs_[2] << 2) {
+      case 0: return walk<0, 0, 0>(broadphase, stack, callback);
+      case 1: return walk<1, 0, 0>(broadphase, stack, callback);
+      case 2: return walk<0, 1, 0>(broadphase, stack, callback);
+      case 3: return walk<1, 1, 0>(broadphase, stack, callback);
+      case 4: return walk<0, 0, 1>(broadphase, stack, callback);
+      case 5: return walk<1, 0, 1>(broadphase, stack, callback);
+      case 6: return walk<0, 1, 1>(broadphase, stack, callback);
+      default: return walk<1, 1, 1>(broadphase, stack, callback);
+    }
+  }
+
+ private:
+  template <unsigned SX, unsigned SY, unsigned SZ>
+  void walk(btDbvtBroadphase& broadphase, btNodeStack& stack, btCollisionWorld::RayResultCallback& callback) const {
     btTransform fromFrame = btTransform::getIdentity(), toFrame = btTransform::getIdentity();
     fromFrame.setOrigin(from_);
     toFrame.setOrigin(to_);
@@ -167,7 +183,7 @@ class RayWalk {
       stack[depth++] = tree.m_root;
       do {
         const btDbvtNode* node = stack[--depth];
-        if (!crosses(node->volume)) continue;
+        if (!crosses<SX, SY, SZ>(node->volume)) continue;
         if (node->isinternal()) {
           if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
           stack[depth++] = node->childs[0];
@@ -184,16 +200,29 @@ class RayWalk {
     }
   }
 
- private:
+  // Bullet's btRayAabb2 with the signs of the direction fixed, its sums and comparisons
+  // the same, behind the test against the ray's box.
+  template <unsigned SX, unsigned SY, unsigned SZ>
   bool crosses(const btDbvtVolume& v) const {
     const btVector3& lo = v.Mins();
     const btVector3& hi = v.Maxs();
-    if (lo.x() > boxMax_.x() || hi.x() < boxMin_.x() || lo.y() > boxMax_.y() || hi.y() < boxMin_.y() ||
-        lo.z() > boxMax_.z() || hi.z() < boxMin_.z())
+    if ((lo.x() > boxMax_.x()) | (hi.x() < boxMin_.x()) | (lo.y() > boxMax_.y()) | (hi.y() < boxMin_.y()) |
+        (lo.z() > boxMax_.z()) | (hi.z() < boxMin_.z()))
       return false;
-    const btVector3 bounds[2] = {lo, hi};
-    btScalar tmin = 1;
-    return btRayAabb2(from_, inverse_, signs_, bounds, tmin, 0, lambdaMax_);
+    const btVector3* bounds[2] = {&lo, &hi};
+    btScalar tmin = (bounds[SX]->x() - from_.x()) * inverse_.x();
+    btScalar tmax = (bounds[1 - SX]->x() - from_.x()) * inverse_.x();
+    const btScalar tymin = (bounds[SY]->y() - from_.y()) * inverse_.y();
+    const btScalar tymax = (bounds[1 - SY]->y() - from_.y()) * inverse_.y();
+    if ((tmin > tymax) || (tymin > tmax)) return false;
+    if (tymin > tmin) tmin = tymin;
+    if (tymax < tmax) tmax = tymax;
+    const btScalar tzmin = (bounds[SZ]->z() - from_.z()) * inverse_.z();
+    const btScalar tzmax = (bounds[1 - SZ]->z() - from_.z()) * inverse_.z();
+    if ((tmin > tzmax) || (tzmin > tmax)) return false;
+    if (tzmin > tmin) tmin = tzmin;
+    if (tzmax < tmax) tmax = tzmax;
+    return tmin < lambdaMax_ && tmax > 0;
   }
 
   btVector3 from_, to_;
