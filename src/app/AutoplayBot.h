@@ -68,6 +68,8 @@ class AutoplayBot : public InputSource, public RunListener {
   int taps() const { return taps_; }
   // What it sees of the track (a test checks its looks).
   TrackScan& trackScan() { return scan_; }
+  // How it picks lanes and jumps (a test checks its decisions).
+  RunPilot& runPilot() { return pilot_; }
   int jumps() const { return jumps_; }
 
  private:

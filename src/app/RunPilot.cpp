@@ -4,6 +4,8 @@
 #include "core/TrackGeometry.h"
 #include "run/PlyerMStright.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -33,15 +35,14 @@ constexpr float kClearance = 0.3f;
 // the physics step after that, which starts where the runner stood a frame after the
 // swipe began (five frames in six have a step).
 constexpr float kJumpDelayFrames = 1.2f;
-// Frames between ground samples along a path.
-constexpr int kGroundSampleFrames = 2;
 
 constexpr float kStayBonus = 12;
 constexpr float kClearWeight = 4;
 constexpr float kJumpCost = 6;
 constexpr float kLaneCost = 0.3f;
-// Room for the ground pieces in view: a few dozen at most.
+// Room for the ground pieces in view (a few dozen at most) and the rest of the items.
 constexpr size_t kExpectedGround = 256;
+constexpr size_t kExpectedSightings = 1024;
 
 float pickupValue(Kind kind) {
   switch (kind) {
@@ -79,6 +80,17 @@ bool jumpWindow(const RunnerView& r, const Item& item, float& lo, float& hi) {
   return lo <= hi;
 }
 
+// Whether a jump from `z0` carries the runner over the item.
+bool clears(const RunnerView& r, const Item& item, float z0) {
+  if (!item.jumpable || r.speed <= 0) return false;
+  const float t1 = (item.centre.z - item.half.z - kRunnerRadius - z0) / r.speed;
+  const float t2 = (item.centre.z + item.half.z + kRunnerRadius - z0) / r.speed;
+  if (t1 < 0 || t2 > flightTime(r)) return false;
+  const float top = itemTop(r, item);
+  // The arc is highest in between, so its ends decide.
+  return rise(r, t1) > top && rise(r, t2) > top;
+}
+
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 // A well-mixed number in [0, 1) for each (seed, item, encounter).
@@ -92,7 +104,10 @@ float unitHash(std::uint64_t seed, std::uint32_t index, std::uint32_t encounter)
 
 }  // namespace
 
-RunPilot::RunPilot() { ground_.reserve(kExpectedGround); }
+RunPilot::RunPilot() {
+  ground_.reserve(kExpectedGround);
+  sightings_.reserve(kExpectedSightings);
+}
 
 void RunPilot::setAttention(std::uint64_t seed, float overlookedShare, float lateSeconds) {
   seed_ = seed;
@@ -122,12 +137,15 @@ void RunPilot::tracePaths(const RunnerView& r, int frames) {
     return;
   tracedFrom_ = {r.x, share, r.maxX};
   tracedFrames_ = frames;
-  float x[kLaneCount];
+  float x[kLaneCount], lo[kLaneCount], hi[kLaneCount];
+  bool number[kLaneCount];
   for (int lane = 0; lane < kLaneCount; ++lane) {
-    x[lane] = r.x;
+    x[lane] = lo[lane] = hi[lane] = r.x;
+    number[lane] = r.x == r.x;
     paths_[static_cast<size_t>(lane)][0] = r.x;
   }
-  for (int k = 1; k <= frames; ++k) {
+  int k = 1;
+  for (; k <= frames; ++k) {
     bool settled = true;
     for (int lane = 0; lane < kLaneCount; ++lane) {
       const float target = kLanes[lane];
@@ -137,58 +155,109 @@ void RunPilot::tracePaths(const RunnerView& r, int frames) {
       settled = settled && next == x[lane];
       x[lane] = next;
       paths_[static_cast<size_t>(lane)][static_cast<size_t>(k)] = next;
+      // Off the chain of steps: the processor has room for these beside it.
+      lo[lane] = std::min(lo[lane], next);
+      hi[lane] = std::max(hi[lane], next);
+      number[lane] = number[lane] && next == next;
     }
-    if (settled) {
-      for (int lane = 0; lane < kLaneCount; ++lane) {
-        auto& path = paths_[static_cast<size_t>(lane)];
-        std::fill(path.begin() + k + 1, path.begin() + frames + 1, x[lane]);
-      }
-      return;
+    if (settled) break;
+  }
+  for (int lane = 0; lane < kLaneCount; ++lane) {
+    spans_[static_cast<size_t>(lane)] = {lo[lane], hi[lane], number[lane]};
+    if (k <= frames) {
+      auto& path = paths_[static_cast<size_t>(lane)];
+      std::fill(path.begin() + k + 1, path.begin() + frames + 1, x[lane]);
     }
   }
 }
 
-bool RunPilot::overlaps(const RunnerView& r, const Item& item, int kFrom, int kTo, float margin) const {
-  const float reach = item.half.x + kRunnerRadius + margin;
-  for (int k = kFrom; k <= kTo; ++k) {
-    const float x = pathAt(k);
+bool RunPilot::overlaps(const RunnerView& r, const Sighting& s) const {
+  const float* path = paths_[lane_].data();
+  for (int k = s.kFrom; k <= s.kTo; ++k) {
+    const float x = path[k];
     const float t = static_cast<float>(k) * r.frameTime;
-    if (item.leaps) {
+    if (s.motion == Sighting::Motion::Leaps) {
       // A leaping animal flies on its own arc: it only counts where it comes down low
       // enough to meet the runner.
-      const float y = item.centre.y + item.velocity.y * t - 0.5f * r.gravity * t * t;
-      if (y - item.half.y > r.groundY + 2 * kRunnerRadius + kSideMargin) continue;
-      if (std::abs(x - (item.centre.x + item.velocity.x * t)) < reach) return true;
-    } else if (item.moves) {
+      const float y = s.y + s.vy * t - 0.5f * r.gravity * t * t;
+      if (y - s.halfY > r.groundY + 2 * kRunnerRadius + kSideMargin) continue;
+      if (std::abs(x - (s.x + s.vx * t)) < s.reach) return true;
+    } else if (s.motion == Sighting::Motion::Moves) {
       // Anything else that moves may be anywhere between here and where its speed takes it.
-      const float later = item.centre.x + item.velocity.x * t;
-      const float lo = std::min(item.centre.x, later) - reach;
-      const float hi = std::max(item.centre.x, later) + reach;
+      const float later = s.x + s.vx * t;
+      const float lo = std::min(s.x, later) - s.reach;
+      const float hi = std::max(s.x, later) + s.reach;
       if (x > lo && x < hi) return true;
-    } else if (std::abs(x - item.centre.x) < reach) {
+    } else if (std::abs(x - s.x) < s.reach) {
       return true;
     }
   }
   return false;
 }
 
-const Item* RunPilot::groundUnder(float x, float z) const {
-  for (const Item* g : ground_)
-    if (std::abs(x - g->centre.x) <= g->half.x && std::abs(z - g->centre.z) <= g->half.z) return g;
+const RunPilot::Piece* RunPilot::groundUnder(float x, float z) const {
+  for (const Piece& g : ground_)
+    if (std::abs(x - g.x) <= g.halfX && std::abs(z - g.z) <= g.halfZ) return &g;
   return nullptr;
 }
 
-bool RunPilot::clears(const RunnerView& r, const Item& item, float z0) const {
-  if (!item.jumpable || r.speed <= 0) return false;
-  const float t1 = (item.centre.z - item.half.z - kRunnerRadius - z0) / r.speed;
-  const float t2 = (item.centre.z + item.half.z + kRunnerRadius - z0) / r.speed;
-  if (t1 < 0 || t2 > flightTime(r)) return false;
-  const float top = itemTop(r, item);
-  // The arc is highest in between, so its ends decide.
-  return rise(r, t1) > top && rise(r, t2) > top;
+void RunPilot::see(const RunnerView& r, const std::vector<Item*>& near, int frames) {
+  const float step = r.speed * r.frameTime;
+  // No lane plans past this: an item that starts beyond it, and all after it, is nobody's.
+  const float lookFor = static_cast<float>(frames) * step;
+  const bool inJump = r.z < jumpEnd_;
+  ground_.clear();
+  sightings_.clear();
+  for (const Item* item : near)
+    if (item->kind == Kind::Ground) ground_.push_back({item->centre.x, item->centre.z, item->half.x, item->half.z});
+  for (const Item* item : near) {
+    if (item->kind == Kind::Ground) continue;
+    const float d = item->centre.z - r.z;
+    if (d - item->half.z - kRunnerRadius > lookFor) break;  // sorted: nothing nearer follows
+    // Frames move the runner sideways every time but forward only when they hold a
+    // physics step (five in six do), so the frames it spends beside an item are counted
+    // with a frame to spare at both ends.
+    const int kTo = static_cast<int>(std::ceil((d + item->half.z + kRunnerRadius) / step)) + 1;
+    if (kTo < 0) continue;
+    const int kFrom = std::max(0, static_cast<int>(std::floor((d - item->half.z - kRunnerRadius) / step)) - 1);
+    if (kFrom > frames) continue;
+    const bool pickup = item->kind != Kind::Hazard;
+    if (!pickup && d > lateSeconds_ * r.speed && overlooked(*item)) continue;
+    Sighting& s = sightings_.emplace_back();
+    s.kFrom = kFrom;
+    s.kTo = std::min(kTo, frames);
+    s.x = item->centre.x;
+    s.vx = item->velocity.x;
+    s.y = item->centre.y;
+    s.vy = item->velocity.y;
+    s.halfY = item->half.y;
+    s.reach = item->half.x + kRunnerRadius + (pickup ? kPickupReach : kSideMargin);
+    s.motion = item->leaps ? Sighting::Motion::Leaps : item->moves ? Sighting::Motion::Moves : Sighting::Motion::Still;
+    s.pickup = pickup;
+    if (pickup) {
+      s.value = pickupValue(item->kind);
+      continue;
+    }
+    s.cleared = inJump && clears(r, *item, jumpStart_);
+    float lo = 0, hi = 0;
+    s.jumpable = item->jumpable && jumpWindow(r, *item, lo, hi);
+    s.jumpFrom = (lo + hi) / 2;
+    s.jumpBy = hi;
+    s.blockedAt = std::max(0.0f, d - item->half.z - kRunnerRadius);
+  }
+
+  samples_ = 0;
+  for (int k = 0; k <= frames; k += kGroundSampleFrames) {
+    const float ahead = static_cast<float>(k) * step;
+    sampleAhead_[static_cast<size_t>(samples_)] = ahead;
+    sampleZ_[static_cast<size_t>(samples_)] = r.z + ahead;
+    ++samples_;
+  }
+  // Rounding never takes a sum back, so a runner going forward meets its samples in order.
+  samplesInOrder_ = step > 0 && std::isfinite(step) && std::isfinite(r.z);
 }
 
-RunPilot::Plan RunPilot::evaluate(const RunnerView& r, const std::vector<Item*>& near, int frames) const {
+RunPilot::Plan RunPilot::evaluate(const RunnerView& r, int frames) const {
   Plan plan;
   const float step = r.speed * r.frameTime;
   plan.clearFor = static_cast<float>(frames) * step;
@@ -200,29 +269,16 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, const std::vector<Item*>&
   else if (!r.grounded)
     readyAt = r.z + 0.4f * r.speed;  // coming down from somewhere else
 
-  for (const Item* item : near) {
-    if (item->kind == Kind::Ground) continue;
-    const float d = item->centre.z - r.z;
-    if (d - item->half.z - kRunnerRadius > plan.clearFor) break;  // sorted: nothing nearer follows
-    // Frames move the runner sideways every time but forward only when they hold a
-    // physics step (five in six do), so the frames it spends beside an item are counted
-    // with a frame to spare at both ends.
-    const int kTo = static_cast<int>(std::ceil((d + item->half.z + kRunnerRadius) / step)) + 1;
-    if (kTo < 0) continue;
-    const int kFrom = std::max(0, static_cast<int>(std::floor((d - item->half.z - kRunnerRadius) / step)) - 1);
-    if (kFrom > frames) continue;
-    const bool pickup = item->kind != Kind::Hazard;
-    if (!pickup && d > lateSeconds_ * r.speed && overlooked(*item)) continue;
-    if (!overlaps(r, *item, kFrom, std::min(kTo, frames), pickup ? kPickupReach : kSideMargin)) continue;
-    if (pickup) {
-      plan.value += pickupValue(item->kind);
+  for (const Sighting& s : sightings_) {
+    if (!overlaps(r, s)) continue;
+    if (s.pickup) {
+      plan.value += s.value;
       continue;
     }
-    if (inJump && clears(r, *item, jumpStart_)) continue;
-    float lo = 0, hi = 0;
-    if (item->jumpable && jumpWindow(r, *item, lo, hi)) {
-      const float z0 = std::max((lo + hi) / 2, readyAt);
-      if (z0 <= hi) {
+    if (s.cleared) continue;
+    if (s.jumpable) {
+      const float z0 = std::max(s.jumpFrom, readyAt);
+      if (z0 <= s.jumpBy) {
         if (!plan.hasJump) plan.firstJumpAt = z0;
         plan.hasJump = true;
         ++plan.jumps;
@@ -230,27 +286,51 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, const std::vector<Item*>&
         continue;
       }
     }
-    plan.clearFor = std::max(0.0f, d - item->half.z - kRunnerRadius);
+    plan.clearFor = s.blockedAt;
     break;
   }
 
   // Each sample is tried first on the piece the last one stood on. Being no nearer than
   // that one, it cannot lie before the piece's near end (z - centre only grows with z, and
   // it was no less than minus the half length): only its side and its far end are tested.
-  const Item* on = nullptr;
+  // Where the lane's whole path lies within the piece's sides, only its far end is left,
+  // and samples in order pass it all at once.
+  const float* path = paths_[lane_].data();
+  const Span& span = spans_[lane_];
+  const Piece* on = nullptr;
   float onZ = 0;
-  for (int k = 0; k <= frames; k += kGroundSampleFrames) {
-    const float ahead = static_cast<float>(k) * step;
+  bool acrossAll = false;
+  for (int j = 0; j < samples_;) {
+    const float ahead = sampleAhead_[static_cast<size_t>(j)];
     if (ahead > plan.clearFor) break;
-    const float x = pathAt(k);
-    const float z = r.z + ahead;
-    if (on && z >= onZ && z - on->centre.z <= on->half.z && std::abs(x - on->centre.x) <= on->half.x) continue;
+    const float x = path[j * kGroundSampleFrames];
+    const float z = sampleZ_[static_cast<size_t>(j)];
+    if (on && z >= onZ && z - on->z <= on->halfZ && (acrossAll || std::abs(x - on->x) <= on->halfX)) {
+      ++j;
+      continue;
+    }
     on = groundUnder(x, z);
     if (!on) {
       plan.clearFor = ahead;
       break;
     }
     onZ = z;
+    // x - centre only grows with x, so a piece whose sides hold both ends of the span
+    // holds every x between.
+    acrossAll = span.number && std::abs(span.lo - on->x) <= on->halfX && std::abs(span.hi - on->x) <= on->halfX;
+    ++j;
+    if (acrossAll && samplesInOrder_) {
+      const Piece& piece = *on;
+      const float* first = sampleZ_.data() + j;
+      const float* last = std::partition_point(first, sampleZ_.data() + samples_,
+                                               [&piece](float sz) { return sz - piece.z <= piece.halfZ; });
+      if (last == first) continue;
+      const int end = static_cast<int>(last - sampleZ_.data());
+      // Samples further ahead only come later: if the last on the piece is past the
+      // lane's end, so is one before it, and the look stops there.
+      if (sampleAhead_[static_cast<size_t>(end - 1)] > plan.clearFor) break;
+      j = end;
+    }
   }
   return plan;
 }
@@ -260,17 +340,20 @@ PilotDecision RunPilot::decide(const RunnerView& r, const std::vector<Item*>& ne
   const float step = std::max(1e-3f, r.speed * r.frameTime);
   const int frames = std::clamp(static_cast<int>(lookAhead(r.speed) / step), 1, kMaxFrames);
 
-  ground_.clear();
-  for (const Item* item : near)
-    if (item->kind == Kind::Ground) ground_.push_back(item);
+  tracePaths(r, frames);
+  see(r, near, frames);
+  std::array<Plan, 3> plans;
+  for (int lane = 0; lane < 3; ++lane) {
+    lane_ = static_cast<size_t>(lane);
+    plans[lane_] = evaluate(r, frames);
+  }
+  if (checking_) compareWithPlainPlans(r, near, frames, plans);
 
   float bestScore = -std::numeric_limits<float>::max();
   Plan best;
   int bestLane = target_;
-  tracePaths(r, frames);
   for (int lane = 0; lane < 3; ++lane) {
-    lane_ = static_cast<size_t>(lane);
-    const Plan plan = evaluate(r, near, frames);
+    const Plan& plan = plans[static_cast<size_t>(lane)];
     float score = plan.clearFor * kClearWeight - static_cast<float>(plan.jumps) * kJumpCost + plan.value -
                   std::abs(r.x - kLanes[lane]) * kLaneCost;
     if (lane == target_) score += kStayBonus;
@@ -292,6 +375,140 @@ PilotDecision RunPilot::decide(const RunnerView& r, const std::vector<Item*>& ne
     jumpEnd_ = jumpStart_ + flightTime(r) * r.speed;
   }
   return out;
+}
+
+// ---- the check ------------------------------------------------------------------------
+
+namespace {
+
+// The plain way of asking whether a path comes near an item between two frames.
+bool overlapsPlainly(const RunnerView& r, const float* path, const Item& item, int kFrom, int kTo, float margin) {
+  const float reach = item.half.x + kRunnerRadius + margin;
+  for (int k = kFrom; k <= kTo; ++k) {
+    const float x = path[k];
+    const float t = static_cast<float>(k) * r.frameTime;
+    if (item.leaps) {
+      const float y = item.centre.y + item.velocity.y * t - 0.5f * r.gravity * t * t;
+      if (y - item.half.y > r.groundY + 2 * kRunnerRadius + kSideMargin) continue;
+      if (std::abs(x - (item.centre.x + item.velocity.x * t)) < reach) return true;
+    } else if (item.moves) {
+      const float later = item.centre.x + item.velocity.x * t;
+      const float lo = std::min(item.centre.x, later) - reach;
+      const float hi = std::max(item.centre.x, later) + reach;
+      if (x > lo && x < hi) return true;
+    } else if (std::abs(x - item.centre.x) < reach) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool samePlan(const auto& a, const auto& b) {
+  return sameBits(a.clearFor, b.clearFor) && a.jumps == b.jumps && sameBits(a.value, b.value) &&
+         sameBits(a.firstJumpAt, b.firstJumpAt) && a.hasJump == b.hasJump;
+}
+
+}  // namespace
+
+RunPilot::Plan RunPilot::evaluatePlainly(const RunnerView& r, const std::vector<Item*>& near, int frames,
+                                         const float* path) const {
+  Plan plan;
+  const float step = r.speed * r.frameTime;
+  plan.clearFor = static_cast<float>(frames) * step;
+  const float delay = kJumpDelayFrames * step;
+  const bool inJump = r.z < jumpEnd_;
+  float readyAt = r.z + delay;
+  if (inJump)
+    readyAt = jumpEnd_ + 2 * step;
+  else if (!r.grounded)
+    readyAt = r.z + 0.4f * r.speed;
+
+  for (const Item* item : near) {
+    if (item->kind == Kind::Ground) continue;
+    const float d = item->centre.z - r.z;
+    if (d - item->half.z - kRunnerRadius > plan.clearFor) break;
+    const int kTo = static_cast<int>(std::ceil((d + item->half.z + kRunnerRadius) / step)) + 1;
+    if (kTo < 0) continue;
+    const int kFrom = std::max(0, static_cast<int>(std::floor((d - item->half.z - kRunnerRadius) / step)) - 1);
+    if (kFrom > frames) continue;
+    const bool pickup = item->kind != Kind::Hazard;
+    if (!pickup && d > lateSeconds_ * r.speed && overlooked(*item)) continue;
+    if (!overlapsPlainly(r, path, *item, kFrom, std::min(kTo, frames), pickup ? kPickupReach : kSideMargin)) continue;
+    if (pickup) {
+      plan.value += pickupValue(item->kind);
+      continue;
+    }
+    if (inJump && clears(r, *item, jumpStart_)) continue;
+    float lo = 0, hi = 0;
+    if (item->jumpable && jumpWindow(r, *item, lo, hi)) {
+      const float z0 = std::max((lo + hi) / 2, readyAt);
+      if (z0 <= hi) {
+        if (!plan.hasJump) plan.firstJumpAt = z0;
+        plan.hasJump = true;
+        ++plan.jumps;
+        readyAt = z0 + flightTime(r) * r.speed + 2 * step;
+        continue;
+      }
+    }
+    plan.clearFor = std::max(0.0f, d - item->half.z - kRunnerRadius);
+    break;
+  }
+
+  // Every sample tried on every piece, nearest piece first.
+  for (int k = 0; k <= frames; k += kGroundSampleFrames) {
+    const float ahead = static_cast<float>(k) * step;
+    if (ahead > plan.clearFor) break;
+    const float x = path[k];
+    const float z = r.z + ahead;
+    bool under = false;
+    for (const Item* g : near)
+      if (g->kind == Kind::Ground && std::abs(x - g->centre.x) <= g->half.x && std::abs(z - g->centre.z) <= g->half.z) {
+        under = true;
+        break;
+      }
+    if (!under) {
+      plan.clearFor = ahead;
+      break;
+    }
+  }
+  return plan;
+}
+
+void RunPilot::compareWithPlainPlans(const RunnerView& r, const std::vector<Item*>& near, int frames,
+                                     const std::array<Plan, 3>& plans) {
+  const float share = std::min(1.0f, r.frameTime * kSteerRate);
+  for (int lane = 0; lane < 3; ++lane) {
+    auto& path = plainPaths_[static_cast<size_t>(lane)];
+    path[0] = r.x;
+    for (int k = 1; k <= frames; ++k) {
+      const float target = kLanes[lane];
+      const float x = path[static_cast<size_t>(k - 1)];
+      const float aim = std::clamp(target + kSteerGain * (target - x), -r.maxX, r.maxX);
+      path[static_cast<size_t>(k)] = x + share * (aim - x);
+    }
+  }
+  ++decisionsChecked_;
+  if (!firstDifference_.empty()) return;
+  for (int lane = 0; lane < 3; ++lane) {
+    const auto& plain = plainPaths_[static_cast<size_t>(lane)];
+    for (int k = 0; k <= frames; ++k)
+      if (!sameBits(plain[static_cast<size_t>(k)], paths_[static_cast<size_t>(lane)][static_cast<size_t>(k)])) {
+        firstDifference_ = fmt::format("decision {} at z {}: lane {}'s path at frame {}: {} against {}",
+                                       decisionsChecked_, r.z, lane, k, paths_[static_cast<size_t>(lane)][static_cast<size_t>(k)],
+                                       plain[static_cast<size_t>(k)]);
+        return;
+      }
+    const Plan p = evaluatePlainly(r, near, frames, plain.data());
+    const Plan& q = plans[static_cast<size_t>(lane)];
+    if (!samePlan(p, q)) {
+      firstDifference_ =
+          fmt::format("decision {} at z {}: lane {} clear for {} against {}, jumps {} against {}, value {} against {}, "
+                      "first jump at {} against {}",
+                      decisionsChecked_, r.z, lane, q.clearFor, p.clearFor, q.jumps, p.jumps, q.value, p.value,
+                      q.firstJumpAt, p.firstJumpAt);
+      return;
+    }
+  }
 }
 
 }  // namespace velmora::cli

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velmora::cli {
@@ -48,8 +49,18 @@ class RunPilot {
   // How far ahead the pilot looks at this speed.
   static float lookAhead(float speed);
 
+  // For tests: every decision is also worked out the plain way, each lane's plan from the
+  // items themselves along paths traced afresh, and the two compared to the bit. The
+  // first difference is kept (empty while they agree).
+  void checkEachDecision(bool on) { checking_ = on; }
+  std::uint64_t decisionsChecked() const { return decisionsChecked_; }
+  const std::string& firstDifference() const { return firstDifference_; }
+
  private:
   static constexpr int kMaxFrames = 160;
+  // Frames between ground samples along a path.
+  static constexpr int kGroundSampleFrames = 2;
+  static constexpr int kMaxSamples = kMaxFrames / kGroundSampleFrames + 1;
 
   struct Plan {
     float clearFor = 0;  // distance until the first hit (the look-ahead when none)
@@ -59,18 +70,57 @@ class RunPilot {
     bool hasJump = false;
   };
 
+  // What an item in view means to a lane, worked out once a frame from the item: all but
+  // the lane's own path is the same for the three, so each lane's walk reads these plain
+  // values and its path, not the items.
+  struct Sighting {
+    enum class Motion : std::uint8_t { Still, Moves, Leaps };
+    int kFrom = 0;  // the frames the runner spends beside it
+    int kTo = 0;
+    float x = 0;  // box centre and velocity, across and up
+    float vx = 0;
+    float y = 0;
+    float vy = 0;
+    float halfY = 0;
+    float reach = 0;       // how near the runner's centre may come across
+    float value = 0;       // a pickup's worth
+    float jumpFrom = 0;    // a hazard's best take-off ...
+    float jumpBy = 0;      // ... and the last that clears it
+    float blockedAt = 0;   // where a lane that meets it ends
+    Motion motion = Motion::Still;
+    bool pickup = false;
+    bool cleared = false;  // by the jump in progress
+    bool jumpable = false;  // a take-off window exists
+  };
+  struct Piece {
+    float x, z, halfX, halfZ;
+  };
+  // Where the three lanes' paths reach across, over all the frames traced.
+  struct Span {
+    float lo = 0;
+    float hi = 0;
+    bool number = true;  // no NaN on the way
+  };
+
   // The three lanes' sideways paths, worked out side by side: each is a chain of
   // dependent steps, and three chains at once keep the processor busy.
   void tracePaths(const RunnerView& r, int frames);
-  Plan evaluate(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames) const;
-  bool overlaps(const RunnerView& r, const TrackScan::Item& item, int kFrom, int kTo, float margin) const;
+  // What the items in view mean to every lane, and where the ground samples fall.
+  void see(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames);
+  Plan evaluate(const RunnerView& r, int frames) const;
+  bool overlaps(const RunnerView& r, const Sighting& s) const;
   // The first ground piece under (x, z), or null where the track does not go on.
-  const TrackScan::Item* groundUnder(float x, float z) const;
-  // Whether a jump from `z0` carries the runner over the item.
-  bool clears(const RunnerView& r, const TrackScan::Item& item, float z0) const;
+  const Piece* groundUnder(float x, float z) const;
   bool overlooked(const TrackScan::Item& item) const;
 
+  // The plain way, for the check: each lane's plan from the items, along its own path.
+  Plan evaluatePlainly(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames,
+                       const float* path) const;
+  void compareWithPlainPlans(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames,
+                             const std::array<Plan, 3>& plans);
+
   std::array<std::array<float, kMaxFrames + 1>, 3> paths_{};
+  std::array<Span, 3> spans_{};
   // What the paths were traced from, and how far.
   struct TracedFrom {
     float x = 0;
@@ -81,9 +131,21 @@ class RunPilot {
   int tracedFrames_ = -1;
   size_t lane_ = 0;  // the lane being weighed
   float pathAt(int k) const { return paths_[lane_][static_cast<size_t>(k)]; }
-  // The ground pieces of this frame's items: every lane asks of them dozens of times
-  // whether the track goes on under its path.
-  std::vector<const TrackScan::Item*> ground_;
+  // This frame's items as the lanes ask of them: the hazards and pickups in order along
+  // the track as far as any lane can reach, and the ground pieces (every lane asks of
+  // them dozens of times whether the track goes on under its path).
+  std::vector<Sighting> sightings_;
+  std::vector<Piece> ground_;
+  // Each ground sample's distance ahead and place along the track, the same for all lanes.
+  std::array<float, kMaxSamples> sampleAhead_{};
+  std::array<float, kMaxSamples> sampleZ_{};
+  int samples_ = 0;
+  bool samplesInOrder_ = false;  // each sample no nearer than the one before
+
+  bool checking_ = false;
+  std::uint64_t decisionsChecked_ = 0;
+  std::string firstDifference_;
+  std::array<std::array<float, kMaxFrames + 1>, 3> plainPaths_{};
   std::uint64_t seed_ = 0;
   float overlookedShare_ = 0;
   float lateSeconds_ = 0;

@@ -2,7 +2,9 @@
 // along the track that it keeps by hearing of every move from the engine. Its answer
 // must be the one a walk over every item gives, to the bit and in the same order, or the
 // bot plays differently: the command's autoplay plays a stretch of several seeds with
-// each look made both ways.
+// each look made both ways. The pilot, too, works out what its lanes meet once for all
+// three and passes by samples on a wide piece of ground together: each decision of the
+// same plays is also made the plain way, every item asked by every lane.
 #include "app/AutoplayBot.h"
 #include "app/Options.h"
 #include "app/Session.h"
@@ -26,6 +28,8 @@ constexpr double kPlaySeconds = VELMORA_SCAN_CHECK_SECONDS;
 struct CheckedPlay {
   std::uint64_t looksChecked = 0;
   std::string firstDifference;
+  std::uint64_t decisionsChecked = 0;
+  std::string pilotDifference;
   std::vector<std::string> trace;
 };
 
@@ -46,11 +50,16 @@ CheckedPlay playChecked(std::uint64_t seed) {
   session.app().engine().trace().keepInMemory(true);
   TrackScan& scan = session.bot()->trackScan();
   scan.checkEachLook(true);
+  RunPilot& pilot = session.bot()->runPilot();
+  pilot.checkEachDecision(true);
   // A second at a time, so a difference ends the play soon after it shows.
-  for (double t = 1; scan.firstDifference().empty() && session.advance(t); t += 1) {
+  for (double t = 1;
+       scan.firstDifference().empty() && pilot.firstDifference().empty() && session.advance(t); t += 1) {
   }
   played.looksChecked = scan.looksChecked();
   played.firstDifference = scan.firstDifference();
+  played.decisionsChecked = pilot.decisionsChecked();
+  played.pilotDifference = pilot.firstDifference();
   for (const Json& e : session.app().engine().trace().events()) played.trace.push_back(e.dump());
   session.finish(out, err);
   return played;
@@ -71,6 +80,8 @@ TEST(TrackScanLook, GivesWhatAWalkOverEveryItemGives) {
     const CheckedPlay play = playChecked(seed);
     EXPECT_EQ(play.firstDifference, "") << "seed " << seed;
     EXPECT_GT(play.looksChecked, 1000u) << "seed " << seed;
+    EXPECT_EQ(play.pilotDifference, "") << "seed " << seed;
+    EXPECT_GT(play.decisionsChecked, 1000u) << "seed " << seed;
     seen.insert(seen.end(), play.trace.begin(), play.trace.end());
   }
   EXPECT_TRUE(mentions(seen, "coin taken by the runner"));
