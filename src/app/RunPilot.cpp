@@ -127,52 +127,95 @@ void RunPilot::reset() {
   jumpEnd_ = -std::numeric_limits<float>::max();
 }
 
-void RunPilot::tracePaths(const RunnerView& r, int frames) {
-  constexpr int kLaneCount = 3;
-  const float share = std::min(1.0f, r.frameTime * kSteerRate);
-  // A runner settled in its lane starts from the same x frame after frame, and the same
-  // start gives the same paths: those of the last frame serve again.
-  if (frames <= tracedFrames_ && sameBits(r.x, tracedFrom_.x) && sameBits(share, tracedFrom_.share) &&
-      sameBits(r.maxX, tracedFrom_.maxX))
-    return;
-  tracedFrom_ = {r.x, share, r.maxX};
-  tracedFrames_ = frames;
-  float x[kLaneCount], lo[kLaneCount], hi[kLaneCount];
-  bool number[kLaneCount];
-  for (int lane = 0; lane < kLaneCount; ++lane) {
-    x[lane] = lo[lane] = hi[lane] = r.x;
-    number[lane] = r.x == r.x;
-    paths_[static_cast<size_t>(lane)][0] = r.x;
+namespace {
+
+// One frame of the tilt steering toward a lane, as the runner's model makes it.
+float steerStep(float x, float target, float share, float maxX) {
+  const float aim = std::clamp(target + kSteerGain * (target - x), -maxX, maxX);
+  return x + share * (aim - x);
+}
+
+// Where a path reaches across: its ends and whether it holds a NaN.
+struct PathReach {
+  float lo, hi;
+  bool number;
+  explicit PathReach(float x) : lo(x), hi(x), number(x == x) {}
+  void add(float x) {
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+    number = number && x == x;
   }
-  int k = 1;
-  for (; k <= frames; ++k) {
-    bool settled = true;
-    for (int lane = 0; lane < kLaneCount; ++lane) {
-      const float target = kLanes[lane];
-      const float aim = std::clamp(target + kSteerGain * (target - x[lane]), -r.maxX, r.maxX);
-      const float next = x[lane] + share * (aim - x[lane]);
-      // A lane settled on works out the same x again in every later frame.
-      settled = settled && next == x[lane];
-      x[lane] = next;
-      paths_[static_cast<size_t>(lane)][static_cast<size_t>(k)] = next;
-      // Off the chain of steps: the processor has room for these beside it.
-      lo[lane] = std::min(lo[lane], next);
-      hi[lane] = std::max(hi[lane], next);
-      number[lane] = number[lane] && next == next;
-    }
-    if (settled) break;
-  }
-  for (int lane = 0; lane < kLaneCount; ++lane) {
-    spans_[static_cast<size_t>(lane)] = {lo[lane], hi[lane], number[lane]};
-    if (k <= frames) {
-      auto& path = paths_[static_cast<size_t>(lane)];
-      std::fill(path.begin() + k + 1, path.begin() + frames + 1, x[lane]);
-    }
+};
+
+}  // namespace
+
+void RunPilot::usePaths(size_t start) {
+  const size_t follows = traced_.follows;
+  paths_[follows] = line_.data() + start;
+  spans_[follows] = lineSpan_;  // that of the whole line, which holds the part used
+  size_t b = 0;
+  for (size_t lane = 0; lane < 3; ++lane) {
+    if (lane == follows) continue;
+    paths_[lane] = beside_[b][start].data();
+    spans_[lane] = besideSpans_[b][start];
+    ++b;
   }
 }
 
+void RunPilot::tracePaths(const RunnerView& r, int frames) {
+  const float share = std::min(1.0f, r.frameTime * kSteerRate);
+  // A runner settled in its lane starts from the same x frame after frame, and one on its
+  // way from where the last frame's plan put it: the paths traced then serve again.
+  if (frames <= traced_.frames && sameBits(share, traced_.share) && sameBits(r.maxX, traced_.maxX))
+    for (size_t start = 0; start <= kAhead; ++start)
+      if (sameBits(r.x, line_[start])) return usePaths(start);
+
+  const size_t follows = static_cast<size_t>(target_);
+  traced_ = {share, r.maxX, frames, follows};
+  float besideTarget[2];
+  for (size_t lane = 0, b = 0; lane < 3; ++lane)
+    if (lane != follows) besideTarget[b++] = kLanes[lane];
+  const float followTarget = kLanes[follows];
+
+  float line = r.x;
+  line_[0] = line;
+  PathReach lineReach(line);
+  for (size_t k = 1; k <= kAhead; ++k) {
+    line = steerStep(line, followTarget, share, r.maxX);
+    line_[k] = line;
+    lineReach.add(line);
+  }
+  float x[2][kAhead + 1];
+  PathReach reach[2][kAhead + 1] = {{PathReach(line_[0]), PathReach(line_[1]), PathReach(line_[2])},
+                                {PathReach(line_[0]), PathReach(line_[1]), PathReach(line_[2])}};
+  static_assert(kAhead == 2, "one reach for each start");
+  for (size_t b = 0; b < 2; ++b)
+    for (size_t start = 0; start <= kAhead; ++start) {
+      x[b][start] = line_[start];
+      beside_[b][start][0] = line_[start];
+    }
+  // All chains step together; none waits on another.
+  for (int k = 1; k <= frames; ++k) {
+    line = steerStep(line, followTarget, share, r.maxX);
+    line_[static_cast<size_t>(k) + kAhead] = line;
+    lineReach.add(line);
+    for (size_t b = 0; b < 2; ++b)
+      for (size_t start = 0; start <= kAhead; ++start) {
+        const float next = steerStep(x[b][start], besideTarget[b], share, r.maxX);
+        x[b][start] = next;
+        beside_[b][start][static_cast<size_t>(k)] = next;
+        reach[b][start].add(next);
+      }
+  }
+  lineSpan_ = {lineReach.lo, lineReach.hi, lineReach.number};
+  for (size_t b = 0; b < 2; ++b)
+    for (size_t start = 0; start <= kAhead; ++start)
+      besideSpans_[b][start] = {reach[b][start].lo, reach[b][start].hi, reach[b][start].number};
+  usePaths(0);
+}
+
 bool RunPilot::overlaps(const RunnerView& r, const Sighting& s) const {
-  const float* path = paths_[lane_].data();
+  const float* path = paths_[lane_];
   for (int k = s.kFrom; k <= s.kTo; ++k) {
     const float x = path[k];
     const float t = static_cast<float>(k) * r.frameTime;
@@ -295,7 +338,7 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, int frames) const {
   // it was no less than minus the half length): only its side and its far end are tested.
   // Where the lane's whole path lies within the piece's sides, only its far end is left,
   // and samples in order pass it all at once.
-  const float* path = paths_[lane_].data();
+  const float* path = paths_[lane_];
   const Span& span = spans_[lane_];
   const Piece* on = nullptr;
   float onZ = 0;
@@ -492,10 +535,9 @@ void RunPilot::compareWithPlainPlans(const RunnerView& r, const std::vector<Item
   for (int lane = 0; lane < 3; ++lane) {
     const auto& plain = plainPaths_[static_cast<size_t>(lane)];
     for (int k = 0; k <= frames; ++k)
-      if (!sameBits(plain[static_cast<size_t>(k)], paths_[static_cast<size_t>(lane)][static_cast<size_t>(k)])) {
+      if (const float used = paths_[static_cast<size_t>(lane)][k]; !sameBits(plain[static_cast<size_t>(k)], used)) {
         firstDifference_ = fmt::format("decision {} at z {}: lane {}'s path at frame {}: {} against {}",
-                                       decisionsChecked_, r.z, lane, k, paths_[static_cast<size_t>(lane)][static_cast<size_t>(k)],
-                                       plain[static_cast<size_t>(k)]);
+                                       decisionsChecked_, r.z, lane, k, used, plain[static_cast<size_t>(k)]);
         return;
       }
     const Plan p = evaluatePlainly(r, near, frames, plain.data());

@@ -102,9 +102,14 @@ class RunPilot {
     bool number = true;  // no NaN on the way
   };
 
-  // The three lanes' sideways paths, worked out side by side: each is a chain of
-  // dependent steps, and three chains at once keep the processor busy.
+  // The three lanes' sideways paths from the runner's x. The runner follows the pilot's
+  // own plan to the bit, so next frame it starts where the lane it heads for is a frame
+  // on: that lane's path is the same one a frame shorter, and the others' are traced now
+  // from there too, and from the frame after. A trace is a chain of dependent steps the
+  // processor waits on, and the chains for the frames ahead run beside this frame's at
+  // little cost.
   void tracePaths(const RunnerView& r, int frames);
+  void usePaths(size_t start);
   // What the items in view mean to every lane, and where the ground samples fall.
   void see(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames);
   Plan evaluate(const RunnerView& r, int frames) const;
@@ -119,18 +124,25 @@ class RunPilot {
   void compareWithPlainPlans(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames,
                              const std::array<Plan, 3>& plans);
 
-  std::array<std::array<float, kMaxFrames + 1>, 3> paths_{};
-  std::array<Span, 3> spans_{};
-  // What the paths were traced from, and how far.
-  struct TracedFrom {
-    float x = 0;
+  // Starts traced ahead, beside the runner's present one.
+  static constexpr int kAhead = 2;
+  struct Traced {
     float share = 0;
     float maxX = 0;
+    int frames = -1;    // the length of every path traced
+    size_t follows = 1;  // the lane the runner was heading for
   };
-  TracedFrom tracedFrom_;
-  int tracedFrames_ = -1;
+  Traced traced_;
+  // The lane followed, from the runner's x then on, long enough for each start ahead; and
+  // the other two lanes (in lane order) from each start.
+  std::array<float, kMaxFrames + kAhead + 1> line_{};
+  std::array<std::array<std::array<float, kMaxFrames + 1>, kAhead + 1>, 2> beside_{};
+  Span lineSpan_;
+  std::array<std::array<Span, kAhead + 1>, 2> besideSpans_{};
+  // This frame's paths, lane by lane.
+  std::array<const float*, 3> paths_{};
+  std::array<Span, 3> spans_{};
   size_t lane_ = 0;  // the lane being weighed
-  float pathAt(int k) const { return paths_[lane_][static_cast<size_t>(k)]; }
   // This frame's items as the lanes ask of them: the hazards and pickups in order along
   // the track as far as any lane can reach, and the ground pieces (every lane asks of
   // them dozens of times whether the track goes on under its path).
