@@ -106,6 +106,7 @@ float unitHash(std::uint64_t seed, std::uint32_t index, std::uint32_t encounter)
 
 RunPilot::RunPilot() {
   ground_.reserve(kExpectedGround);
+  held_.reserve(kExpectedGround);
   sightings_.reserve(kExpectedSightings);
 }
 
@@ -135,29 +136,17 @@ float steerStep(float x, float target, float share, float maxX) {
   return x + share * (aim - x);
 }
 
-// Where a path reaches across: its ends and whether it holds a NaN.
-struct PathReach {
-  float lo, hi;
-  bool number;
-  explicit PathReach(float x) : lo(x), hi(x), number(x == x) {}
-  void add(float x) {
-    lo = std::min(lo, x);
-    hi = std::max(hi, x);
-    number = number && x == x;
-  }
-};
-
 }  // namespace
 
 void RunPilot::usePaths(size_t start) {
   const size_t follows = traced_.follows;
   paths_[follows] = line_.data() + start;
-  spans_[follows] = lineSpan_;  // that of the whole line, which holds the part used
+  headings_[follows] = lineHeading_;  // that of the whole line, which holds the part used
   size_t b = 0;
   for (size_t lane = 0; lane < 3; ++lane) {
     if (lane == follows) continue;
-    paths_[lane] = beside_[b][start].data();
-    spans_[lane] = besideSpans_[b][start];
+    paths_[lane] = beside_[b * kStarts + start].data();
+    headings_[lane] = besideHeadings_[b * kStarts + start];
     ++b;
   }
 }
@@ -167,55 +156,67 @@ void RunPilot::tracePaths(const RunnerView& r, int frames) {
   // A runner settled in its lane starts from the same x frame after frame, and one on its
   // way from where the last frame's plan put it: the paths traced then serve again.
   if (frames <= traced_.frames && sameBits(share, traced_.share) && sameBits(r.maxX, traced_.maxX))
-    for (size_t start = 0; start <= kAhead; ++start)
+    for (size_t start = 0; start < kStarts; ++start)
       if (sameBits(r.x, line_[start])) return usePaths(start);
 
   const size_t follows = static_cast<size_t>(target_);
   traced_ = {share, r.maxX, frames, follows};
-  float besideTarget[2];
-  for (size_t lane = 0, b = 0; lane < 3; ++lane)
-    if (lane != follows) besideTarget[b++] = kLanes[lane];
   const float followTarget = kLanes[follows];
-
   float line = r.x;
   line_[0] = line;
-  PathReach lineReach(line);
-  for (size_t k = 1; k <= kAhead; ++k) {
-    line = steerStep(line, followTarget, share, r.maxX);
+  bool rises = true, falls = true;
+  for (size_t k = 1; k < kStarts; ++k) {
+    const float next = steerStep(line, followTarget, share, r.maxX);
+    rises = rises && next >= line;
+    falls = falls && next <= line;
+    line = next;
     line_[k] = line;
-    lineReach.add(line);
   }
-  float x[2][kAhead + 1];
-  PathReach reach[2][kAhead + 1] = {{PathReach(line_[0]), PathReach(line_[1]), PathReach(line_[2])},
-                                {PathReach(line_[0]), PathReach(line_[1]), PathReach(line_[2])}};
-  static_assert(kAhead == 2, "one reach for each start");
-  for (size_t b = 0; b < 2; ++b)
-    for (size_t start = 0; start <= kAhead; ++start) {
-      x[b][start] = line_[start];
-      beside_[b][start][0] = line_[start];
+  // The other two lanes from each start, chain by chain.
+  float x[kChains];
+  float target[kChains];
+  bool chainRises[kChains];
+  bool chainFalls[kChains];
+  for (size_t lane = 0, b = 0; lane < 3; ++lane) {
+    if (lane == follows) continue;
+    for (size_t start = 0; start < kStarts; ++start) {
+      const size_t c = b * kStarts + start;
+      x[c] = line_[start];
+      target[c] = kLanes[lane];
+      chainRises[c] = chainFalls[c] = true;
+      beside_[c][0] = x[c];
     }
+    ++b;
+  }
   // All chains step together; none waits on another.
   for (int k = 1; k <= frames; ++k) {
-    line = steerStep(line, followTarget, share, r.maxX);
-    line_[static_cast<size_t>(k) + kAhead] = line;
-    lineReach.add(line);
-    for (size_t b = 0; b < 2; ++b)
-      for (size_t start = 0; start <= kAhead; ++start) {
-        const float next = steerStep(x[b][start], besideTarget[b], share, r.maxX);
-        x[b][start] = next;
-        beside_[b][start][static_cast<size_t>(k)] = next;
-        reach[b][start].add(next);
-      }
+    const float next = steerStep(line, followTarget, share, r.maxX);
+    rises = rises && next >= line;
+    falls = falls && next <= line;
+    line = next;
+    line_[static_cast<size_t>(k) + kStarts - 1] = line;
+    for (size_t c = 0; c < kChains; ++c) {
+      const float step = steerStep(x[c], target[c], share, r.maxX);
+      chainRises[c] = chainRises[c] && step >= x[c];
+      chainFalls[c] = chainFalls[c] && step <= x[c];
+      x[c] = step;
+      beside_[c][static_cast<size_t>(k)] = step;
+    }
   }
-  lineSpan_ = {lineReach.lo, lineReach.hi, lineReach.number};
-  for (size_t b = 0; b < 2; ++b)
-    for (size_t start = 0; start <= kAhead; ++start)
-      besideSpans_[b][start] = {reach[b][start].lo, reach[b][start].hi, reach[b][start].number};
+  lineHeading_ = {rises, falls};
+  for (size_t c = 0; c < kChains; ++c) besideHeadings_[c] = {chainRises[c], chainFalls[c]};
   usePaths(0);
 }
 
 bool RunPilot::overlaps(const RunnerView& r, const Sighting& s) const {
   const float* path = paths_[lane_];
+  if (s.motion == Sighting::Motion::Still && s.kFrom <= s.kTo && headings_[lane_].oneWay()) {
+    // A path that goes one way stays between its ends; x - centre only grows with x, so
+    // when both ends lie on the same side, out of reach, every frame between does too.
+    const float from = path[s.kFrom] - s.x;
+    const float to = path[s.kTo] - s.x;
+    if ((from <= -s.reach && to <= -s.reach) || (from >= s.reach && to >= s.reach)) return false;
+  }
   for (int k = s.kFrom; k <= s.kTo; ++k) {
     const float x = path[k];
     const float t = static_cast<float>(k) * r.frameTime;
@@ -252,7 +253,8 @@ void RunPilot::see(const RunnerView& r, const std::vector<Item*>& near, int fram
   ground_.clear();
   sightings_.clear();
   for (const Item* item : near)
-    if (item->kind == Kind::Ground) ground_.push_back({item->centre.x, item->centre.z, item->half.x, item->half.z});
+    if (item->kind == Kind::Ground)
+      ground_.push_back({item->centre.x, item->centre.z, item->half.x, item->half.z, 0, 0});
   for (const Item* item : near) {
     if (item->kind == Kind::Ground) continue;
     const float d = item->centre.z - r.z;
@@ -298,9 +300,77 @@ void RunPilot::see(const RunnerView& r, const std::vector<Item*>& near, int fram
   }
   // Rounding never takes a sum back, so a runner going forward meets its samples in order.
   samplesInOrder_ = step > 0 && std::isfinite(step) && std::isfinite(r.z);
+  if (!samplesInOrder_) return;
+  // z - centre only grows with z: the samples a piece holds along its length are a run,
+  // from the first not before its near end to the first past its far end.
+  const float* zs = sampleZ_.data();
+  const float* zEnd = zs + samples_;
+  for (Piece& g : ground_) {
+    g.first = static_cast<int>(std::partition_point(zs, zEnd, [&g](float z) { return z - g.z < -g.halfZ; }) - zs);
+    g.end = static_cast<int>(std::partition_point(zs, zEnd, [&g](float z) { return z - g.z <= g.halfZ; }) - zs);
+  }
 }
 
-RunPilot::Plan RunPilot::evaluate(const RunnerView& r, int frames) const {
+namespace {
+
+// The first of the samples [first, end) that `reached` holds for, when it holds for all
+// after one it holds for; `end` when it holds for none.
+template <typename Reached>
+int firstSample(int first, int end, Reached reached) {
+  while (first < end) {
+    const int mid = first + (end - first) / 2;
+    if (reached(mid))
+      end = mid;
+    else
+      first = mid + 1;
+  }
+  return first;
+}
+
+}  // namespace
+
+int RunPilot::firstSampleOffTheGround(const float* path) {
+  // On a path that goes one way, the samples within a piece's sides are a run too: where
+  // both ends of its run along the length are within, all are, and where both lie past
+  // the same side, none is; else the run is cut down.
+  held_.clear();
+  for (const Piece& g : ground_) {
+    int first = g.first;
+    int end = g.end;
+    if (first >= end) continue;
+    const float from = path[first * kGroundSampleFrames] - g.x;
+    const float to = path[(end - 1) * kGroundSampleFrames] - g.x;
+    if ((from < -g.halfX && to < -g.halfX) || (from > g.halfX && to > g.halfX)) continue;
+    if (!(std::abs(from) <= g.halfX && std::abs(to) <= g.halfX)) {
+      // Across the run, x - centre goes one way, from `from` to `to`: the samples within
+      // the sides begin where it first reaches the near side and end where it passes the
+      // far one.
+      const auto across = [&](int j) { return path[j * kGroundSampleFrames] - g.x; };
+      const float h = g.halfX;
+      if (from <= to) {
+        first = firstSample(first, end, [&](int j) { return across(j) >= -h; });
+        end = firstSample(first, end, [&](int j) { return across(j) > h; });
+      } else {
+        first = firstSample(first, end, [&](int j) { return across(j) <= h; });
+        end = firstSample(first, end, [&](int j) { return across(j) < -h; });
+      }
+    }
+    if (first < end) held_.push_back({first, end});
+  }
+  // From the runner on, step past each run that holds the sample reached.
+  int j = 0;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const auto& [first, end] : held_)
+      if (first <= j && j < end) {
+        j = end;
+        moved = true;
+      }
+  }
+  return j;
+}
+
+RunPilot::Plan RunPilot::evaluate(const RunnerView& r, int frames) {
   Plan plan;
   const float step = r.speed * r.frameTime;
   plan.clearFor = static_cast<float>(frames) * step;
@@ -333,47 +403,32 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, int frames) const {
     break;
   }
 
+  const float* path = paths_[lane_];
+  // Samples further ahead only come later: the first off the ground ends the lane there,
+  // unless it lies past where the lane ends already.
+  if (samplesInOrder_ && headings_[lane_].oneWay()) {
+    const int off = firstSampleOffTheGround(path);
+    if (off < samples_ && sampleAhead_[static_cast<size_t>(off)] <= plan.clearFor)
+      plan.clearFor = sampleAhead_[static_cast<size_t>(off)];
+    return plan;
+  }
   // Each sample is tried first on the piece the last one stood on. Being no nearer than
   // that one, it cannot lie before the piece's near end (z - centre only grows with z, and
   // it was no less than minus the half length): only its side and its far end are tested.
-  // Where the lane's whole path lies within the piece's sides, only its far end is left,
-  // and samples in order pass it all at once.
-  const float* path = paths_[lane_];
-  const Span& span = spans_[lane_];
   const Piece* on = nullptr;
   float onZ = 0;
-  bool acrossAll = false;
-  for (int j = 0; j < samples_;) {
+  for (int j = 0; j < samples_; ++j) {
     const float ahead = sampleAhead_[static_cast<size_t>(j)];
     if (ahead > plan.clearFor) break;
     const float x = path[j * kGroundSampleFrames];
     const float z = sampleZ_[static_cast<size_t>(j)];
-    if (on && z >= onZ && z - on->z <= on->halfZ && (acrossAll || std::abs(x - on->x) <= on->halfX)) {
-      ++j;
-      continue;
-    }
+    if (on && z >= onZ && z - on->z <= on->halfZ && std::abs(x - on->x) <= on->halfX) continue;
     on = groundUnder(x, z);
     if (!on) {
       plan.clearFor = ahead;
       break;
     }
     onZ = z;
-    // x - centre only grows with x, so a piece whose sides hold both ends of the span
-    // holds every x between.
-    acrossAll = span.number && std::abs(span.lo - on->x) <= on->halfX && std::abs(span.hi - on->x) <= on->halfX;
-    ++j;
-    if (acrossAll && samplesInOrder_) {
-      const Piece& piece = *on;
-      const float* first = sampleZ_.data() + j;
-      const float* last = std::partition_point(first, sampleZ_.data() + samples_,
-                                               [&piece](float sz) { return sz - piece.z <= piece.halfZ; });
-      if (last == first) continue;
-      const int end = static_cast<int>(last - sampleZ_.data());
-      // Samples further ahead only come later: if the last on the piece is past the
-      // lane's end, so is one before it, and the look stops there.
-      if (sampleAhead_[static_cast<size_t>(end - 1)] > plan.clearFor) break;
-      j = end;
-    }
   }
   return plan;
 }

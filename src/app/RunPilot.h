@@ -94,25 +94,30 @@ class RunPilot {
   };
   struct Piece {
     float x, z, halfX, halfZ;
+    int first, end;  // the ground samples along its length, while they come in order
   };
-  // Where the three lanes' paths reach across, over all the frames traced.
-  struct Span {
-    float lo = 0;
-    float hi = 0;
-    bool number = true;  // no NaN on the way
+  // Which way a traced path goes across: one that never turns back (and holds no NaN)
+  // stays between its ends over any stretch of frames.
+  struct Heading {
+    bool rises = true;
+    bool falls = true;
+    bool oneWay() const { return rises || falls; }
   };
 
   // The three lanes' sideways paths from the runner's x. The runner follows the pilot's
   // own plan to the bit, so next frame it starts where the lane it heads for is a frame
   // on: that lane's path is the same one a frame shorter, and the others' are traced now
-  // from there too, and from the frame after. A trace is a chain of dependent steps the
-  // processor waits on, and the chains for the frames ahead run beside this frame's at
-  // little cost.
+  // from there too, and from each of the frames after up to the last start. A trace is a
+  // chain of dependent steps the processor waits on, and the chains for the frames ahead
+  // run beside this frame's at little cost.
   void tracePaths(const RunnerView& r, int frames);
   void usePaths(size_t start);
   // What the items in view mean to every lane, and where the ground samples fall.
   void see(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames);
-  Plan evaluate(const RunnerView& r, int frames) const;
+  Plan evaluate(const RunnerView& r, int frames);
+  // Where a lane whose path goes one way first stands on no ground: the first sample
+  // after the runs of samples each piece holds.
+  int firstSampleOffTheGround(const float* path);
   bool overlaps(const RunnerView& r, const Sighting& s) const;
   // The first ground piece under (x, z), or null where the track does not go on.
   const Piece* groundUnder(float x, float z) const;
@@ -124,8 +129,9 @@ class RunPilot {
   void compareWithPlainPlans(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames,
                              const std::array<Plan, 3>& plans);
 
-  // Starts traced ahead, beside the runner's present one.
-  static constexpr int kAhead = 2;
+  // Starts traced, the runner's present one and those ahead of it on the lane it heads for.
+  static constexpr size_t kStarts = 8;
+  static constexpr size_t kChains = 2 * kStarts;
   struct Traced {
     float share = 0;
     float maxX = 0;
@@ -133,21 +139,23 @@ class RunPilot {
     size_t follows = 1;  // the lane the runner was heading for
   };
   Traced traced_;
-  // The lane followed, from the runner's x then on, long enough for each start ahead; and
-  // the other two lanes (in lane order) from each start.
-  std::array<float, kMaxFrames + kAhead + 1> line_{};
-  std::array<std::array<std::array<float, kMaxFrames + 1>, kAhead + 1>, 2> beside_{};
-  Span lineSpan_;
-  std::array<std::array<Span, kAhead + 1>, 2> besideSpans_{};
+  // The lane followed, from the runner's x then on, long enough for each start; and the
+  // other two lanes (in lane order) from each start.
+  std::array<float, kMaxFrames + kStarts> line_{};
+  std::array<std::array<float, kMaxFrames + 1>, kChains> beside_{};
+  Heading lineHeading_;
+  std::array<Heading, kChains> besideHeadings_{};
   // This frame's paths, lane by lane.
   std::array<const float*, 3> paths_{};
-  std::array<Span, 3> spans_{};
+  std::array<Heading, 3> headings_{};
   size_t lane_ = 0;  // the lane being weighed
   // This frame's items as the lanes ask of them: the hazards and pickups in order along
   // the track as far as any lane can reach, and the ground pieces (every lane asks of
   // them dozens of times whether the track goes on under its path).
   std::vector<Sighting> sightings_;
   std::vector<Piece> ground_;
+  // The run of samples each piece holds, for the lane being weighed.
+  std::vector<std::array<int, 2>> held_;
   // Each ground sample's distance ahead and place along the track, the same for all lanes.
   std::array<float, kMaxSamples> sampleAhead_{};
   std::array<float, kMaxSamples> sampleZ_{};
