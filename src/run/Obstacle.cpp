@@ -13,6 +13,14 @@ constexpr int kMinAhead = 500;
 constexpr int kMaxAheadExclusive = 1000;
 constexpr float kStepOutOfObstacle = 30;
 constexpr float kStepOutOfWood = 40;
+
+// The update's own first tests, from the obstacle's record alone.
+bool runnerMayBePast(const void* data) {
+  const auto& pass = *static_cast<const PassRecord::Fields*>(data);
+  if (!pass.runner) return false;
+  const velmora::Vec3* at = pass.where.held();
+  return !at || !(pass.runner->position().z - kBehindRunner <= at->z);
+}
 }  // namespace
 
 void Obstacle::start() { startRoutine(findPlayer()); }
@@ -23,10 +31,12 @@ velmora::Routine Obstacle::findPlayer() {
   if (LoopTrackCs::looptrackCs) player = LoopTrackCs::looptrackCs->Player;
 }
 
+velmora::Component::UpdateTest Obstacle::updateTest() const { return {&runnerMayBePast, &*pass_}; }
+
 void Obstacle::update() {
   if (!player) return;
   PlayerXpos = player->position().z - kBehindRunner;
-  const velmora::Vec3 here = transform().position(where_);
+  const velmora::Vec3 here = transform().position(pass_->where);
   if (PlayerXpos <= here.z) return;
   velmora::Random& random = engine().random();
   RandomX = random.range(0, static_cast<int>(coinPos.size()));

@@ -7,6 +7,14 @@
 
 namespace {
 constexpr float kBehindRunner = 150;
+
+// The update's own first tests, from the track loop and the set's kept position alone.
+bool runnerMayBePast(const void* data) {
+  const LoopTrackCs* loop = LoopTrackCs::looptrackCs.get();
+  if (!loop || !loop->Player) return false;
+  const velmora::Vec3* at = static_cast<const PassRecord::Fields*>(data)->where.held();
+  return !at || !(loop->Player->position().z - kBehindRunner <= at->z);
+}
 }  // namespace
 
 void coinsVisibleCheck::start() { coinSet = &sceneObject(); }
@@ -14,10 +22,12 @@ void coinsVisibleCheck::start() { coinSet = &sceneObject(); }
 // Back on after a while off: look at the coins again before trusting them.
 void coinsVisibleCheck::onEnable() { allOn_ = false; }
 
+velmora::Component::UpdateTest coinsVisibleCheck::updateTest() const { return {&runnerMayBePast, &*pass_}; }
+
 void coinsVisibleCheck::update() {
   if (!LoopTrackCs::looptrackCs || !LoopTrackCs::looptrackCs->Player) return;
   PlayerXpos = LoopTrackCs::looptrackCs->Player->position().z - kBehindRunner;
-  if (PlayerXpos <= transform().position(where_).z) return;
+  if (PlayerXpos <= transform().position(pass_->where).z) return;
   // A coin flip, so the sets behind the runner do not all come back in the same frame.
   // Drawn every frame the set is behind, whether or not it has anything left to do, so the
   // draws of the rest of the game stay where they are.

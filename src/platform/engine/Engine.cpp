@@ -260,7 +260,8 @@ void Engine::runHook(HookList& list, Call call) {
   //
   // A component whose update gate is shut has nothing to do, and is passed by from the
   // list alone, without a look at the component, and so are the neighbours that wait on
-  // the same gate: the hundreds of coins of a desert pair cost a step per coin set.
+  // the same gate: the hundreds of coins of a desert pair cost a step per coin set. So is
+  // one whose update test fails, from what the test reads apart from the component.
   const HookEntry* const items = list.components.data();
   const size_t n = list.components.size();
   for (size_t i = 0; i < n;) {
@@ -271,9 +272,10 @@ void Engine::runHook(HookList& list, Call call) {
     }
     if (i + kComponentsAhead < n) {
       const HookEntry& ahead = items[i + kComponentsAhead];
-      if (!ahead.gate || *ahead.gate) __builtin_prefetch(ahead.component);
+      if ((!ahead.gate || *ahead.gate) && !ahead.test.passes) __builtin_prefetch(ahead.component);
     }
     ++i;
+    if (entry.test.passes && !entry.test.passes(entry.test.data)) continue;
     Component* c = entry.component;
     if (!c->shouldRun()) continue;
     call(*c);
@@ -366,7 +368,8 @@ void Engine::mergeIntoHookList(HookList& list, const std::vector<Component*>& so
     } else if (kept > 0 && runsBefore(c, v[kept - 1].component)) {
       v[--out] = v[--kept];
     } else {
-      v[--out] = {c, list.hook == kHookUpdate ? c->updateGate() : nullptr};
+      const bool update = list.hook == kHookUpdate;
+      v[--out] = {c, update ? c->updateGate() : nullptr, 0, update ? c->updateTest() : Component::UpdateTest{}};
       --added;
     }
   }

@@ -207,6 +207,7 @@ class Engine {
     // One past the last entry of the run of neighbours waiting on this entry's gate, so a
     // shut gate passes the whole run by at once (the coins of a coin set lie side by side).
     std::uint32_t gateRunEnd = 0;
+    Component::UpdateTest test;  // the component's update test, on the update list only
   };
   struct HookList {
     FrameHook hook;

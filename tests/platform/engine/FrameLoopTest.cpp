@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,64 @@ TEST(FrameLoop, AnUpdateGateShutSkipsOnlyTheUpdate) {
   j.clear();
   e.step();
   EXPECT_TRUE(std::find(j.begin(), j.end(), "g:update") == j.end());
+}
+
+// A component with an update test: the pass asks the test at the component's own turn
+// (what one updating before it changed counts that frame), passes by the update alone when
+// the test fails, and calls it in its place when it passes.
+TEST(FrameLoop, AnUpdateTestAskedAtItsTurnGatesOnlyTheUpdate) {
+  struct Level {
+    float now = 0;
+    float mark = 10;
+  };
+  struct Tested : Recorder {
+    Tested(std::vector<std::string>& j, std::string id, const Level& l) : Recorder(j, std::move(id)), level(l) {}
+    UpdateTest updateTest() const override {
+      return {[](const void* d) {
+                const auto& l = *static_cast<const Level*>(d);
+                return l.now > l.mark;
+              },
+              &level};
+    }
+    const Level& level;
+  };
+  struct Raiser : Component {
+    explicit Raiser(Level& l) : level(l) {}
+    void update() override { level.now += rise; }
+    Level& level;
+    float rise = 0;
+  };
+  std::vector<std::string> j;  // outlives the engine, whose shutdown still reports
+  Level level;
+  Engine e;
+  auto& raiser = e.createObject("raiser").addComponent<Raiser>(level);
+  e.createObject("a").addComponent<Recorder>(j, "a");
+  e.createObject("t").addComponent<Tested>(j, "t", level);
+  e.createObject("b").addComponent<Recorder>(j, "b");
+  e.step();
+  struct Case {
+    const char* what;
+    float now, rise;
+    std::vector<std::string> updated;
+  };
+  const Case cases[] = {
+      {"below the mark", 0, 0, {"a:update", "b:update"}},
+      {"at the mark", 10, 0, {"a:update", "b:update"}},
+      {"above the mark", 11, 0, {"a:update", "t:update", "b:update"}},
+      {"raised above it by one updating first", 9, 2, {"a:update", "t:update", "b:update"}},
+      {"lowered below it by one updating first", 11, -2, {"a:update", "b:update"}},
+  };
+  for (const Case& k : cases) {
+    level.now = k.now;
+    raiser.rise = k.rise;
+    j.clear();
+    e.step();
+    std::vector<std::string> updates;
+    std::copy_if(j.begin(), j.end(), std::back_inserter(updates),
+                 [](const std::string& s) { return s.ends_with(":update"); });
+    EXPECT_EQ(updates, k.updated) << k.what;
+    EXPECT_NE(std::find(j.begin(), j.end(), "t:lateUpdate"), j.end()) << k.what;
+  }
 }
 
 // Neighbours in the pass that wait on one gate are passed by together while it is shut;

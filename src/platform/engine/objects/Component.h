@@ -65,6 +65,16 @@ class alignas(64) Component : public Trackable {
   // into it (hundreds of coins wait for a magnet). Read when the component joins the
   // pass; the flag must outlive the component's stay on it.
   virtual const bool* updateGate() const { return nullptr; }
+  // A test in place of such a flag, for an update whose work turns on more than a flag
+  // (where the runner is against where the component stands): while `passes(data)` is
+  // false, update would return at once and change nothing, and the update pass passes the
+  // component by. `data` is kept apart from the component, so the test reads nothing of
+  // it. Read when the component joins the pass; `data` must outlive its stay on it.
+  struct UpdateTest {
+    bool (*passes)(const void* data) = nullptr;
+    const void* data = nullptr;
+  };
+  virtual UpdateTest updateTest() const { return {}; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   // Physics events, delivered to every component of an active object, enabled or not.

@@ -30,6 +30,10 @@ class PositionCopy {
 
   // The world position of `t`, the very value t.position() gives.
   Vec3 of(const Transform& t) { return fresh_ && source_ == &t ? value_ : read(t); }
+  // The position kept, while it still holds for the transform last read; null once that
+  // transform has moved, or when it keeps another copy. For a reader of one transform
+  // that must answer without a look at it.
+  const Vec3* held() const { return fresh_ ? &value_ : nullptr; }
   // Lets go of the transform (its reader moves on to another, or goes).
   void release();
 
