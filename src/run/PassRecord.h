@@ -3,11 +3,11 @@
 #include "platform/engine/base/Ref.h"
 #include "platform/engine/objects/Transform.h"
 
-// What a track item that waits for the runner to pass it (a coin set, an obstacle) reads
-// every frame apart from the item itself: where the item stands, and the runner it waits
-// for when it keeps its own. The records of all items lie together in one store, so the
-// update pass can ask of dozens of items a frame whether the runner is past them with a
-// few lines of memory, not two apiece. A record is taken from the store as its item is
+// What a track item that waits on the runner (a coin set or an obstacle for it to pass, a
+// coin under a magnet for it to come near) reads every frame apart from the item itself:
+// where the item stands, and the runner it waits on when it keeps its own. The records of
+// all items lie together in one store, so the update pass can ask of dozens of items a
+// frame whether they have anything to do with a few lines of memory, not two apiece. A record is taken from the store as its item is
 // made and goes back when the item goes; the store keeps what it once held, so items
 // made again for the next scene take nothing from the heap.
 class PassRecord {

@@ -13,6 +13,28 @@ constexpr float kMagnetHeight = -2;
 constexpr float kMagnetReach = 30;
 constexpr float kMagnetSpeed = 200;
 const velmora::Vec3 kMagnetIconLift{0, 6, 0};
+
+// Where the update puts the magnet's icon, when there is one.
+velmora::Transform* magnetIcon() {
+  return SmoothFollowCs::mee && SmoothFollowCs::mee->magnetIcon ? &SmoothFollowCs::mee->magnetIcon->transform()
+                                                                  : nullptr;
+}
+
+// The update's own tests, from the coin's record and the icon alone: with a magnet on
+// and a runner to pull to, an icon the update would move (a coin has moved it there
+// already this frame, nearly always), or the coin nearer than the magnet's reach by a
+// position still held.
+bool pullMayHaveWork(const void* data) {
+  const auto& pass = *static_cast<const PassRecord::Fields*>(data);
+  if (!PlyerMStright::magnetEnabled || !pass.runner) return false;
+  const velmora::Vec3 rider = pass.runner->position();
+  if (const velmora::Transform* icon = magnetIcon()) {
+    const velmora::Vec3 over = rider + kMagnetIconLift;
+    if ((icon->parent() ? icon->parent()->inverseTransformPoint(over) : over) != icon->localPosition()) return true;
+  }
+  const velmora::Vec3* at = pass.where.held();
+  return !at || velmora::math::distance(rider, *at) < kMagnetReach;
+}
 }  // namespace
 
 void cointRotation::start() {
@@ -41,13 +63,14 @@ velmora::Routine cointRotation::wait(std::string str) {
 
 const bool* cointRotation::updateGate() const { return &PlyerMStright::magnetEnabled; }
 
+velmora::Component::UpdateTest cointRotation::updateTest() const { return {&pullMayHaveWork, &*pass_}; }
+
 void cointRotation::update() {
   if (!PlyerMStright::magnetEnabled || !player) return;
 
   const velmora::Vec3 rider = player->position();
-  if (SmoothFollowCs::mee && SmoothFollowCs::mee->magnetIcon)
-    SmoothFollowCs::mee->magnetIcon->transform().setPosition(rider + kMagnetIconLift);
-  const velmora::Vec3 here = transform().position();
+  if (velmora::Transform* icon = magnetIcon()) icon->setPosition(rider + kMagnetIconLift);
+  const velmora::Vec3 here = transform().position(pass_->where);
   range = velmora::math::distance(rider, here);
   if (range < kMagnetReach) {
     const float step = engine().time().deltaTime() * kMagnetSpeed;

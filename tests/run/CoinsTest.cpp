@@ -137,6 +137,56 @@ INSTANTIATE_TEST_SUITE_P(Distances, MagnetPull,
                                            PullCase{"AtThirty", 30, false}, PullCase{"Far", 45, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+struct ReachCase {
+  const char* label;
+  // From the coin 40 ahead of the runner to 20 ahead.
+  void (*comeNear)(SceneObject& runner, SceneObject& set, cointRotation& coin, Mover& mover);
+  float unpulledZ;  // where the coin is after the frame if it was not pulled
+  friend std::ostream& operator<<(std::ostream& os, const ReachCase& c) { return os << c.label; }
+};
+
+class MagnetReach : public Coins, public ::testing::WithParamInterface<ReachCase> {};
+
+// Not a frame late because the update pass took the coin to be still out of reach.
+TEST_P(MagnetReach, PullsACoinInTheFrameItComesWithinThirty) {
+  SceneObject& player = runner({0, 0, 0});
+  chaseCamera(&player.transform(), &object("magnetIcon", {0, 0, 0}));
+  SceneObject& set = coinSet({0, 0, 40});
+  cointRotation& c = coin(set, {0, 0, 0});
+  auto& mover = app.engine().createObject("mover").addComponent<Mover>();
+  waitForMagnetTarget(app);
+  PlyerMStright::magnetEnabled = true;
+  app.engine().runFrames(3);
+  expectNear(c.transform().position(), {0, 0, 40});
+
+  GetParam().comeNear(player, set, c, mover);
+  app.engine().step();
+  EXPECT_LT(c.transform().position().z, GetParam().unpulledZ - 1) << "not pulled";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MagnetReach,
+    ::testing::Values(ReachCase{"RunnerPutNear",
+                                [](SceneObject& r, SceneObject&, cointRotation&,
+                                   Mover&) { r.transform().setPosition({0, 0, 20}); },
+                                40},
+                      ReachCase{"RunnerMovedNearByOneUpdatingFirst",
+                                [](SceneObject& r, SceneObject&, cointRotation&, Mover& m) {
+                                  m.what = &r.transform();
+                                  m.to = Vec3{0, 0, 20};
+                                },
+                                40},
+                      ReachCase{"SetMovedNearByOneUpdatingFirst",
+                                [](SceneObject&, SceneObject& set, cointRotation&, Mover& m) {
+                                  m.what = &set.transform();
+                                  m.to = Vec3{0, 0, 20};
+                                },
+                                20},
+                      ReachCase{"CoinMovedNear", [](SceneObject&, SceneObject&, cointRotation& c,
+                                                    Mover&) { c.transform().setLocalPosition({0, 0, -20}); },
+                                20}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(Coins, WithoutAMagnetNothingIsPulledAndTheIconStaysPut) {
   SceneObject& player = runner({0, 1, 0});
   SceneObject& icon = object("magnetIcon", {0, 0, 0});

@@ -8,7 +8,6 @@
 #include "run/coinsVisibleCheck.h"
 
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -16,18 +15,6 @@ namespace runtest {
 namespace {
 
 using velmora::SceneObject;
-using velmora::Transform;
-
-// Moves a transform in its update, before the track items update.
-struct Mover : velmora::Component {
-  void update() override {
-    if (what && to) what->setPosition(*to);
-    to.reset();
-  }
-  int executionOrder() const override { return -1; }
-  Transform* what = nullptr;
-  std::optional<Vec3> to;
-};
 
 struct Item {
   const char* name;

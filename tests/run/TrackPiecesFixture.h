@@ -12,11 +12,23 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace runtest {
 
 using velmora::Vec3;
+
+// Moves a transform once, in its update, before the track pieces update.
+struct Mover : velmora::Component {
+  void update() override {
+    if (what && to) what->setPosition(*to);
+    to.reset();
+  }
+  int executionOrder() const override { return -1; }
+  velmora::Transform* what = nullptr;
+  std::optional<Vec3> to;
+};
 
 // A bare stretch of track: the App, a runner and the live references the pieces read,
 // each on an object that stays inactive so only the pieces under test run.
