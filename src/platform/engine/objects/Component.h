@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/BlockPool.h"
 #include "platform/engine/schedule/MethodTable.h"
 #include "platform/engine/schedule/Routine.h"
 
@@ -38,6 +39,8 @@ class alignas(64) Component : public Trackable {
  public:
   Component() = default;
   virtual ~Component() = default;
+  // A scene's components come and go by the thousand with each load (see BlockPool).
+  VELMORA_POOLED_ALLOCATION
 
   SceneObject& sceneObject() const { return *owner_; }
   Transform& transform() const;

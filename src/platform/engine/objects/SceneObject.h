@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/objects/BlockPool.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/schedule/MethodTable.h"
@@ -22,6 +23,8 @@ class SceneObject : public Trackable {
  public:
   SceneObject(Engine& engine, std::string name, int instanceId);
   ~SceneObject();
+  // A scene's objects come and go by the thousand with each load (see BlockPool).
+  VELMORA_POOLED_ALLOCATION
 
   Engine& engine() const { return *engine_; }
   int instanceId() const { return instanceId_; }
