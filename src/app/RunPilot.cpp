@@ -140,12 +140,12 @@ float steerStep(float x, float target, float share, float maxX) {
 
 void RunPilot::usePaths(size_t start) {
   const size_t follows = traced_.follows;
-  paths_[follows] = line_.data() + start;
+  paths_[follows] = {line_.data() + start, 1};
   headings_[follows] = lineHeading_;  // that of the whole line, which holds the part used
   size_t b = 0;
   for (size_t lane = 0; lane < 3; ++lane) {
     if (lane == follows) continue;
-    paths_[lane] = beside_[b * kStarts + start].data();
+    paths_[lane] = {beside_[0].data() + b * kStarts + start, kChains};
     headings_[lane] = besideHeadings_[b * kStarts + start];
     ++b;
   }
@@ -173,43 +173,49 @@ void RunPilot::tracePaths(const RunnerView& r, int frames) {
     line_[k] = line;
   }
   // The other two lanes from each start, chain by chain.
-  float x[kChains];
   float target[kChains];
-  bool chainRises[kChains];
-  bool chainFalls[kChains];
+  std::uint32_t chainRises[kChains];
+  std::uint32_t chainFalls[kChains];
   for (size_t lane = 0, b = 0; lane < 3; ++lane) {
     if (lane == follows) continue;
     for (size_t start = 0; start < kStarts; ++start) {
       const size_t c = b * kStarts + start;
-      x[c] = line_[start];
+      beside_[0][c] = line_[start];
       target[c] = kLanes[lane];
-      chainRises[c] = chainFalls[c] = true;
-      beside_[c][0] = x[c];
+      chainRises[c] = chainFalls[c] = 1;
     }
     ++b;
   }
-  // All chains step together; none waits on another.
+  // All chains step together; none waits on another, and the processor takes a frame of
+  // four of them in one instruction.
+  const float lo = -r.maxX;
+  const float hi = r.maxX;
   for (int k = 1; k <= frames; ++k) {
     const float next = steerStep(line, followTarget, share, r.maxX);
     rises = rises && next >= line;
     falls = falls && next <= line;
     line = next;
     line_[static_cast<size_t>(k) + kStarts - 1] = line;
+    const float* before = beside_[static_cast<size_t>(k) - 1].data();
+    float* now = beside_[static_cast<size_t>(k)].data();
     for (size_t c = 0; c < kChains; ++c) {
-      const float step = steerStep(x[c], target[c], share, r.maxX);
-      chainRises[c] = chainRises[c] && step >= x[c];
-      chainFalls[c] = chainFalls[c] && step <= x[c];
-      x[c] = step;
-      beside_[c][static_cast<size_t>(k)] = step;
+      // steerStep, written out so that the four go together.
+      const float x = before[c];
+      const float want = target[c] + kSteerGain * (target[c] - x);
+      const float aim = want < lo ? lo : (hi < want ? hi : want);
+      const float step = x + share * (aim - x);
+      chainRises[c] &= step >= x ? 1u : 0u;
+      chainFalls[c] &= step <= x ? 1u : 0u;
+      now[c] = step;
     }
   }
   lineHeading_ = {rises, falls};
-  for (size_t c = 0; c < kChains; ++c) besideHeadings_[c] = {chainRises[c], chainFalls[c]};
+  for (size_t c = 0; c < kChains; ++c) besideHeadings_[c] = {chainRises[c] != 0, chainFalls[c] != 0};
   usePaths(0);
 }
 
 bool RunPilot::overlaps(const RunnerView& r, const Sighting& s) const {
-  const float* path = paths_[lane_];
+  const Path path = paths_[lane_];
   if (s.motion == Sighting::Motion::Still && s.kFrom <= s.kTo && headings_[lane_].oneWay()) {
     // A path that goes one way stays between its ends; x - centre only grows with x, so
     // when both ends lie on the same side, out of reach, every frame between does too.
@@ -329,7 +335,7 @@ int firstSample(int first, int end, Reached reached) {
 
 }  // namespace
 
-int RunPilot::firstSampleOffTheGround(const float* path) {
+int RunPilot::firstSampleOffTheGround(Path path) {
   // On a path that goes one way, the samples within a piece's sides are a run too: where
   // both ends of its run along the length are within, all are, and where both lie past
   // the same side, none is; else the run is cut down.
@@ -403,7 +409,7 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, int frames) {
     break;
   }
 
-  const float* path = paths_[lane_];
+  const Path path = paths_[lane_];
   // Samples further ahead only come later: the first off the ground ends the lane there,
   // unless it lies past where the lane ends already.
   if (samplesInOrder_ && headings_[lane_].oneWay()) {

@@ -96,6 +96,12 @@ class RunPilot {
     float x, z, halfX, halfZ;
     int first, end;  // the ground samples along its length, while they come in order
   };
+  // A traced path, frame by frame.
+  struct Path {
+    const float* first = nullptr;
+    size_t stride = 1;
+    float operator[](int k) const { return first[static_cast<size_t>(k) * stride]; }
+  };
   // Which way a traced path goes across: one that never turns back (and holds no NaN)
   // stays between its ends over any stretch of frames.
   struct Heading {
@@ -117,7 +123,7 @@ class RunPilot {
   Plan evaluate(const RunnerView& r, int frames);
   // Where a lane whose path goes one way first stands on no ground: the first sample
   // after the runs of samples each piece holds.
-  int firstSampleOffTheGround(const float* path);
+  int firstSampleOffTheGround(Path path);
   bool overlaps(const RunnerView& r, const Sighting& s) const;
   // The first ground piece under (x, z), or null where the track does not go on.
   const Piece* groundUnder(float x, float z) const;
@@ -142,11 +148,12 @@ class RunPilot {
   // The lane followed, from the runner's x then on, long enough for each start; and the
   // other two lanes (in lane order) from each start.
   std::array<float, kMaxFrames + kStarts> line_{};
-  std::array<std::array<float, kMaxFrames + 1>, kChains> beside_{};
+  // Frame by frame, the chains side by side: a frame of all of them is worked out at once.
+  std::array<std::array<float, kChains>, kMaxFrames + 1> beside_{};
   Heading lineHeading_;
   std::array<Heading, kChains> besideHeadings_{};
   // This frame's paths, lane by lane.
-  std::array<const float*, 3> paths_{};
+  std::array<Path, 3> paths_{};
   std::array<Heading, 3> headings_{};
   size_t lane_ = 0;  // the lane being weighed
   // This frame's items as the lanes ask of them: the hazards and pickups in order along
