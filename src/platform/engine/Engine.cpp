@@ -254,8 +254,9 @@ void Engine::runHook(HookList& list, Call call) {
   // waits for the end of the frame, so the list holds still while it is walked.
   //
   // The components of a pass lie all over the heap, and a pass of hundreds of coins
-  // waits on memory more than it computes: the component a few places ahead is asked for
-  // early, so it has arrived when its turn comes.
+  // waits on memory more than it computes: the component a few places ahead (or what its
+  // update test reads, for one that has a test) is asked for early, so it has arrived
+  // when its turn comes.
   constexpr size_t kComponentsAhead = 8;
   //
   // A component whose update gate is shut has nothing to do, and is passed by from the
@@ -272,7 +273,7 @@ void Engine::runHook(HookList& list, Call call) {
     }
     if (i + kComponentsAhead < n) {
       const HookEntry& ahead = items[i + kComponentsAhead];
-      if ((!ahead.gate || *ahead.gate) && !ahead.test.passes) __builtin_prefetch(ahead.component);
+      if (!ahead.gate || *ahead.gate) __builtin_prefetch(ahead.test.passes ? ahead.test.data : ahead.component);
     }
     ++i;
     if (entry.test.passes && !entry.test.passes(entry.test.data)) continue;
