@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 namespace velmora {
 
 namespace {
@@ -114,18 +116,27 @@ class OverlapCallback : public btCollisionWorld::ContactResultCallback {
 // facing the ray's origin, and so no normal), so such an object need not be tested. Well
 // inside is by a tenth of the radius and more than the rounding of coordinates that far
 // out, so that Bullet's own sums, rounded as they are, see the origin inside too.
+bool wellInsideSphere(const btSphereShape& sphere, const btVector3& centre, const btVector3& from) {
+  const btVector3 far = from.absolute() + centre.absolute();
+  const btScalar inner = 0.9f * sphere.getRadius() - 1e-5f * std::max({far.x(), far.y(), far.z(), btScalar(1)});
+  return inner > 0 && (from - centre).length2() < inner * inner;
+}
+
 bool startsWellInside(const btCollisionShape& shape, const btTransform& frame, const btVector3& from) {
-  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
-    const btVector3 far = from.absolute() + frame.getOrigin().absolute();
-    const btScalar inner = 0.9f * radius - 1e-5f * std::max({far.x(), far.y(), far.z(), btScalar(1)});
-    return inner > 0 && (from - frame.getOrigin()).length2() < inner * inner;
-  }
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+    return wellInsideSphere(static_cast<const btSphereShape&>(shape), frame.getOrigin(), from);
   if (!shape.isCompound()) return false;
   const auto& compound = static_cast<const btCompoundShape&>(shape);
   if (compound.getNumChildShapes() == 0) return false;
-  for (int i = 0; i < compound.getNumChildShapes(); ++i)
-    if (!startsWellInside(*compound.getChildShape(i), frame * compound.getChildTransform(i), from)) return false;
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    const btCollisionShape& child = *compound.getChildShape(i);
+    const btTransform& place = compound.getChildTransform(i);
+    // A sphere needs only where its centre is.
+    const bool inside = child.getShapeType() == SPHERE_SHAPE_PROXYTYPE
+                            ? wellInsideSphere(static_cast<const btSphereShape&>(child), frame(place.getOrigin()), from)
+                            : startsWellInside(child, frame * place, from);
+    if (!inside) return false;
+  }
   return true;
 }
 
@@ -133,46 +144,22 @@ bool startsWellInside(const btCollisionShape& shape, const btTransform& frame, c
 // test offers them: the broadphase's tree of moving objects, then its tree of standing
 // ones, each depth first with a node's second child before its first, a node taken when
 // Bullet's ray-box test takes it, and no more objects once a hit at the ray's origin is
-// found; an object the ray starts well inside of (see startsWellInside) is passed over. Most nodes lie off the ray's own box, and are passed over on that cheaper test
-// (never one Bullet's test would take: the box is padded for its rounding).
+// found; an object the ray starts well inside of (see startsWellInside) is passed over.
 class RayWalk {
  public:
   RayWalk(const btVector3& from, const btVector3& to) : from_(from), to_(to) {
     // As Bullet's ray test works them out, to the bit.
     btVector3 direction = to - from;
     direction.normalize();
-    for (int i = 0; i < 3; ++i) {
-      inverse_[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
-      signs_[i] = inverse_[i] < btScalar(0);
-    }
-    lambdaMax_ = direction.dot(to - from);
-    const btVector3 far = from.absolute() + to.absolute();
-    const btScalar pad = 1e-3f + 1e-5f * std::max({far.x(), far.y(), far.z()});
-    boxMin_ = from;
-    boxMin_.setMin(to);
-    boxMin_ -= btVector3(pad, pad, pad);
-    boxMax_ = from;
-    boxMax_.setMax(to);
-    boxMax_ += btVector3(pad, pad, pad);
+    btScalar inverse[3];
+    for (int i = 0; i < 3; ++i)
+      inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+    lambdaMax_ = _mm_set_ss(direction.dot(to - from));
+    from4_ = _mm_setr_ps(from.x(), from.y(), from.z(), 0);
+    inverse4_ = _mm_setr_ps(inverse[0], inverse[1], inverse[2], 0);
   }
 
   void run(btDbvtBroadphase& broadphase, btNodeStack& stack, btCollisionWorld::RayResultCallback& callback) const {
-    // The signs of the direction picked once, for a node test without look-ups.
-    switch (signs_[0] | signs_[1] << 1 | signs_[2] << 2) {
-      case 0: return walk<0, 0, 0>(broadphase, stack, callback);
-      case 1: return walk<1, 0, 0>(broadphase, stack, callback);
-      case 2: return walk<0, 1, 0>(broadphase, stack, callback);
-      case 3: return walk<1, 1, 0>(broadphase, stack, callback);
-      case 4: return walk<0, 0, 1>(broadphase, stack, callback);
-      case 5: return walk<1, 0, 1>(broadphase, stack, callback);
-      case 6: return walk<0, 1, 1>(broadphase, stack, callback);
-      default: return walk<1, 1, 1>(broadphase, stack, callback);
-    }
-  }
-
- private:
-  template <unsigned SX, unsigned SY, unsigned SZ>
-  void walk(btDbvtBroadphase& broadphase, btNodeStack& stack, btCollisionWorld::RayResultCallback& callback) const {
     btTransform fromFrame = btTransform::getIdentity(), toFrame = btTransform::getIdentity();
     fromFrame.setOrigin(from_);
     toFrame.setOrigin(to_);
@@ -183,7 +170,7 @@ class RayWalk {
       stack[depth++] = tree.m_root;
       do {
         const btDbvtNode* node = stack[--depth];
-        if (!crosses<SX, SY, SZ>(node->volume)) continue;
+        if (!crosses(node->volume)) continue;
         if (node->isinternal()) {
           if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
           stack[depth++] = node->childs[0];
@@ -200,36 +187,28 @@ class RayWalk {
     }
   }
 
-  // Bullet's btRayAabb2 with the signs of the direction fixed, its sums and comparisons
-  // the same, behind the test against the ray's box.
-  template <unsigned SX, unsigned SY, unsigned SZ>
+ private:
+  // Bullet's btRayAabb2, its three slabs at once. A slab's entering and leaving parameters
+  // are the same two products, the smaller and the larger (the sign of the direction picks
+  // them there), and its rejections, one slab against the next, come to the latest entry
+  // lying after the earliest leaving: the same answer for every box whose low corner is
+  // below its high one (every box of the trees), with no rounding of its own.
   bool crosses(const btDbvtVolume& v) const {
-    const btVector3& lo = v.Mins();
-    const btVector3& hi = v.Maxs();
-    if ((lo.x() > boxMax_.x()) | (hi.x() < boxMin_.x()) | (lo.y() > boxMax_.y()) | (hi.y() < boxMin_.y()) |
-        (lo.z() > boxMax_.z()) | (hi.z() < boxMin_.z()))
-      return false;
-    const btVector3* bounds[2] = {&lo, &hi};
-    btScalar tmin = (bounds[SX]->x() - from_.x()) * inverse_.x();
-    btScalar tmax = (bounds[1 - SX]->x() - from_.x()) * inverse_.x();
-    const btScalar tymin = (bounds[SY]->y() - from_.y()) * inverse_.y();
-    const btScalar tymax = (bounds[1 - SY]->y() - from_.y()) * inverse_.y();
-    if ((tmin > tymax) || (tymin > tmax)) return false;
-    if (tymin > tmin) tmin = tymin;
-    if (tymax < tmax) tmax = tymax;
-    const btScalar tzmin = (bounds[SZ]->z() - from_.z()) * inverse_.z();
-    const btScalar tzmax = (bounds[1 - SZ]->z() - from_.z()) * inverse_.z();
-    if ((tmin > tzmax) || (tzmin > tmax)) return false;
-    if (tzmin > tmin) tmin = tzmin;
-    if (tzmax < tmax) tmax = tzmax;
-    return tmin < lambdaMax_ && tmax > 0;
+    const __m128 low = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&v.Mins().x()), from4_), inverse4_);
+    const __m128 high = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&v.Maxs().x()), from4_), inverse4_);
+    const __m128 enter = _mm_min_ps(low, high);
+    const __m128 leave = _mm_max_ps(low, high);
+    // Over x, y and z alone: the fourth lane is no part of a box.
+    const __m128 latestEntry =
+        _mm_max_ss(_mm_max_ss(enter, _mm_shuffle_ps(enter, enter, _MM_SHUFFLE(1, 1, 1, 1))), _mm_movehl_ps(enter, enter));
+    const __m128 earliestLeave =
+        _mm_min_ss(_mm_min_ss(leave, _mm_shuffle_ps(leave, leave, _MM_SHUFFLE(1, 1, 1, 1))), _mm_movehl_ps(leave, leave));
+    return _mm_comile_ss(latestEntry, earliestLeave) && _mm_comilt_ss(latestEntry, lambdaMax_) &&
+           _mm_comigt_ss(earliestLeave, _mm_setzero_ps());
   }
 
   btVector3 from_, to_;
-  btVector3 inverse_;
-  unsigned signs_[3];
-  btScalar lambdaMax_;
-  btVector3 boxMin_, boxMax_;
+  __m128 from4_, inverse4_, lambdaMax_;
 };
 
 bool usableRay(Engine& engine, Vec3 origin, Vec3 direction, float& maxDistance) {
