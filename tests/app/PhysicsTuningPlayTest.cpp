@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Untuning{"KinematicsAwake", [](PhysicsSettings& s) { s.kinematicsSleep = false; }},
                       Untuning{"GeneralSphereBoxTest", [](PhysicsSettings& s) { s.exactTriggerSpheres = false; }},
                       Untuning{"StandingTreeKeptTight", [](PhysicsSettings& s) { s.standingTreeUpkeep = 1; }},
-                      Untuning{"BulletsRayTest", [](PhysicsSettings& s) { s.ownRayWalk = false; }}),
+                      Untuning{"BulletsRayTest", [](PhysicsSettings& s) { s.ownRayWalk = false; }},
+                      Untuning{"EveryMoveTold", [](PhysicsSettings& s) { s.moverReach = 0; }}),
     [](const ::testing::TestParamInfo<Untuning>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -62,6 +62,14 @@ struct PhysicsSettings {
   // it tests them in, are those of Bullet's own ray test, but for a sphere (or a body of
   // spheres, the runner's) it starts well inside of, which that test never meets.
   bool ownRayWalk = true;
+  // A static collider that moves (a walker, a swinging log, a bobbing boulder) is given to
+  // the broadphase with a box that reaches this many of its half sizes ahead of it, along
+  // each axis in the way it moved, and its moves inside that box are not told to the
+  // broadphase at all; one that leaves it is given a new box from where it is. Pairs are
+  // then found a little early and dropped a little late, which changes no event (see
+  // broadphasePrediction). Only where the layer alone refreshes the bounds of static
+  // colliders (boundsOnce, no forced refresh).
+  float moverReach = 4;
 
   // Bullet as it comes: every static collider's bounds refreshed every step.
   static PhysicsSettings bulletDefaults() {
@@ -78,6 +86,7 @@ struct PhysicsSettings {
     s.islandsOfBodies = false;
     s.standingTreeUpkeep = 1;
     s.ownRayWalk = false;
+    s.moverReach = 0;
     return s;
   }
 };

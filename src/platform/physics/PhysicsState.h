@@ -65,6 +65,12 @@ struct ColliderState {
   Vec3 lastPosition{0, 0, 0};
   Quat lastRotation{1, 0, 0, 0};
   btTransform local = btTransform::getIdentity();  // relative to its body
+  // A moving static collider's box as the broadphase holds it, reaching around where the
+  // collider is (see PhysicsSettings::moverReach); moves inside it are not told.
+  bool reachGiven = false;    // the broadphase holds reachMin .. reachMax for it
+  bool reachPending = false;  // the coming bounds update gives it that box
+  btVector3 reachMin{0, 0, 0};
+  btVector3 reachMax{0, 0, 0};
 };
 
 struct BodyState {

@@ -469,6 +469,7 @@ void PhysicsWorld::rebuildShape(Collider& c) {
         // Pair algorithms remember the shape they were made for.
         in_->broadphase->getOverlappingPairCache()->cleanProxyFromPairs(s.object->getBroadphaseHandle(),
                                                                         in_->dispatcher.get());
+        s.reachPending = false;
         in_->pendingBounds.push_back(s.object.get());
       }
       if (s.placement == Placement::Static)
@@ -517,6 +518,9 @@ void PhysicsWorld::placeStandalone(Collider& c) {
   }
   btCollisionObject& o = *s.object;
   o.setCollisionShape(s.shape.get());
+  // Placed afresh, it is given its own box (or keeps, parked, whatever box it had).
+  s.reachGiven = false;
+  s.reachPending = false;
   int flags = 0;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (s.placement == Placement::Static) {
@@ -560,6 +564,10 @@ void PhysicsWorld::placeStandalone(Collider& c) {
 }
 
 namespace {
+
+// A moved static collider's reach, in its half sizes, where the layer alone refreshes the
+// bounds of static colliders.
+float moverReachOf(const PhysicsSettings& s) { return s.boundsOnce && !s.forceUpdateAllAabbs ? s.moverReach : 0.0f; }
 
 // Pairs a returning collider with what its box meets, as Bullet pairs a new one.
 class ReturnPairing : public btDbvt::ICollide {
@@ -630,10 +638,24 @@ void PhysicsWorld::insertPending() {
 
 void PhysicsWorld::updatePendingBounds() {
   auto& pending = in_->pendingBounds;
+  // The state of the collider a pending object stands for, in the world or just gone.
+  const auto stateOfObject = [](const btCollisionObject& o) -> ColliderState& {
+    Collider& c = *static_cast<Collider*>(o.getUserPointer());
+    return c.state_ ? *c.state_ : *c.spare_;
+  };
   inSpreadOrder(pending.size(), [&](size_t i) {
     // A collider taken out again during the same sync has no proxy to update.
-    if (pending[i]->getBroadphaseHandle()) in_->world->updateSingleAabb(pending[i]);
+    btCollisionObject& o = *pending[i];
+    if (!o.getBroadphaseHandle()) return;
+    // An object may be listed twice: each of its entries gives it the same box.
+    ColliderState& s = stateOfObject(o);
+    if (s.reachPending)
+      in_->broadphase->setAabb(o.getBroadphaseHandle(), s.reachMin, s.reachMax, in_->dispatcher.get());
+    else
+      in_->world->updateSingleAabb(&o);
+    s.reachGiven = s.reachPending;
   });
+  for (const btCollisionObject* o : pending) stateOfObject(*o).reachPending = false;
   pending.clear();
 }
 
@@ -694,6 +716,7 @@ void PhysicsWorld::pushColliderPose(Collider& c) {
       markBody(*s.body, kBodyChildMoved);
     } else {
       s.object->setWorldTransform(s.body->state_->pose * local);
+      s.reachPending = false;
       in_->pendingBounds.push_back(s.object.get());
     }
     wake(*s.body);
@@ -710,14 +733,42 @@ void PhysicsWorld::pushColliderPose(Collider& c) {
   const bool turned = !s.posed || std::memcmp(&rotation, &s.lastRotation, sizeof rotation) != 0;
   const btTransform frame =
       turned ? bt::frame(position, rotation) : btTransform(s.object->getWorldTransform().getBasis(), bt::vec(position));
+  const Vec3 motion = s.posed ? position - s.lastPosition : Vec3{0, 0, 0};
   s.posed = true;
   s.lastPosition = position;
   s.lastRotation = rotation;
   s.object->setWorldTransform(frame);
   s.object->setInterpolationWorldTransform(frame);
-  in_->pendingBounds.push_back(s.object.get());
   wake(c);
   ++stats_.posesPushed;
+  const float reach = moverReachOf(settings_);
+  if (reach <= 0) {
+    in_->pendingBounds.push_back(s.object.get());
+    return;
+  }
+  // The box Bullet would give it, as its own refresh of bounds makes it.
+  btVector3 lo, hi;
+  s.object->getCollisionShape()->getAabb(frame, lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  const bool inside = s.reachGiven && lo.x() >= s.reachMin.x() && lo.y() >= s.reachMin.y() &&
+                      lo.z() >= s.reachMin.z() && hi.x() <= s.reachMax.x() && hi.y() <= s.reachMax.y() &&
+                      hi.z() <= s.reachMax.z();
+  if (inside) {
+    ++stats_.movesWithinReach;
+    return;
+  }
+  // Ahead of it along each axis it moves on.
+  const btVector3 grow = (hi - lo) * (btScalar(0.5) * reach);
+  s.reachMin = lo;
+  s.reachMax = hi;
+  for (int k = 0; k < 3; ++k) {
+    if (motion[k] < 0) s.reachMin[k] -= grow[k];
+    if (motion[k] > 0) s.reachMax[k] += grow[k];
+  }
+  s.reachPending = true;
+  in_->pendingBounds.push_back(s.object.get());
 }
 
 // ---- sync ------------------------------------------------------------------------------

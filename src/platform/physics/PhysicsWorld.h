@@ -32,8 +32,9 @@ struct PhysicsStats {
   int colliders = 0;  // in the world
   int bodies = 0;
   std::uint64_t steps = 0;
-  std::uint64_t posesPushed = 0;     // standalone collider poses handed to Bullet
-  std::uint64_t posesUnchanged = 0;  // marked as moved, found where they were
+  std::uint64_t posesPushed = 0;       // standalone collider poses handed to Bullet
+  std::uint64_t posesUnchanged = 0;    // marked as moved, found where they were
+  std::uint64_t movesWithinReach = 0;  // static poses pushed that the broadphase's box still held
   std::uint64_t shapesBuilt = 0;
 };
 

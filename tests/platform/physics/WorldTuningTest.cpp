@@ -4,6 +4,7 @@
 // must be the same.
 #include "PhysicsFixture.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -339,6 +340,10 @@ TEST_P(BroadphaseBookkeeping, IslandsOfBodiesAloneReportAsIslandsOfEverything) {
   expectTheSameWithAndWithout<&PhysicsSettings::islandsOfBodies>(GetParam());
 }
 
+TEST_P(BroadphaseBookkeeping, MovesWithinReachReportAsEveryMoveTold) {
+  expectTheSameWithAndWithout(&PhysicsSettings::moverReach, PhysicsSettings{}.moverReach, 0.0f, GetParam());
+}
+
 TEST_P(BroadphaseBookkeeping, StandingTreeKeptLooserReportsAsKeptTight) {
   expectTheSameWithAndWithout(&PhysicsSettings::standingTreeUpkeep, 0, 1, GetParam());
 }
@@ -351,6 +356,66 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BroadphaseBookkeeping,
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                            return "scene" + std::to_string(info.index);
                          });
+
+// Static colliders that move all the time, as the track's walkers, logs and boulders do,
+// meeting bodies awake and asleep, turning back, and jumping away and back.
+class MovingStatics : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(MovingStatics, MovesWithinTheirReachReportAsEveryMoveTold) {
+  PhysicsSettings everyMoveTold;
+  everyMoveTold.moverReach = 0;
+  Stage tuned{PhysicsSettings{}}, plain{everyMoveTold};
+  GetParam().play(tuned);
+  GetParam().play(plain);
+  EXPECT_EQ(tuned.journal, plain.journal);
+  EXPECT_EQ(tuned.velocities, plain.velocities);
+  EXPECT_NE(std::find_if(plain.journal.begin(), plain.journal.end(), [](const std::string& e) { return e[0] != '-'; }),
+            plain.journal.end());
+  // Moves were kept from the broadphase, or the comparison shows nothing.
+  EXPECT_GT(tuned.world.stats().movesWithinReach, 0u);
+  EXPECT_EQ(plain.world.stats().movesWithinReach, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, MovingStatics,
+    ::testing::Values(Scenario{"a walker crosses the lane ahead of a rolling runner and walks back",
+                               [](Stage& s) {
+                                 SceneObject& walker = s.box("walker", {-8, 0, 10}, {2, 2, 2}, true);
+                                 Rigidbody& runner = s.ball("runner", {0, 0, 0});
+                                 s.watched = {&runner};
+                                 for (int i = 0; i < 90; ++i) {
+                                   runner.setVelocity({0, 0, 8});
+                                   const float x = i < 40 ? -8 + 0.4f * static_cast<float>(i)
+                                                          : 8 - 0.4f * static_cast<float>(i - 40);
+                                   walker.transform().setPosition({x, 0, 10});
+                                   s.steps(1);
+                                 }
+                               }},
+                      Scenario{"a log swings to and fro over a standing obstacle",
+                               [](Stage& s) {
+                                 s.obstacle("crate", {0, 0, 0});
+                                 SceneObject& log = s.box("log", {10, 0.5f, 0}, {6, 3, 3}, true);
+                                 for (int i = 0; i < 120; ++i) {
+                                   log.transform().setPosition({10 * std::cos(0.08f * static_cast<float>(i)), 0.5f, 0});
+                                   s.steps(1);
+                                 }
+                               }},
+                      Scenario{"a boulder bobs above a runner's lane, then jumps away and back",
+                               [](Stage& s) {
+                                 s.box("ground", {0, -1, 10}, {20, 2, 40}, false);
+                                 SceneObject& boulder = s.box("boulder", {0, 6, 12}, {4, 4, 4}, true);
+                                 Rigidbody& runner = s.ball("runner", {0, 0.5f, 0}, true);
+                                 s.watched = {&runner};
+                                 for (int i = 0; i < 100; ++i) {
+                                   runner.setVelocity({0, runner.velocity().y, 5});
+                                   float y = 2 + 5 * std::fabs(std::sin(0.1f * static_cast<float>(i)));
+                                   float z = 12;
+                                   if (i >= 60 && i < 70) z = 60;
+                                   boulder.transform().setPosition({0, y, z});
+                                   s.steps(1);
+                                 }
+                               }}),
+    [](const ::testing::TestParamInfo<Scenario>& info) { return "scene" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace velmora::testing
