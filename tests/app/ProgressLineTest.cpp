@@ -28,8 +28,9 @@ TEST(ProgressLine, ATerminalSeesHowFarThePlayIsAndTheLineIsClearedAtTheEnd) {
   const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // Long enough that the line is written a few times: it starts a second into the play.
-    ::execl(VELMORA_COMMAND, VELMORA_COMMAND, "--fresh", "--prefs", prefs.c_str(), "--seconds", "1200",
+    // Long enough that the line is written a few times: it starts a second into the play,
+    // and an hour of autoplay takes little more than two seconds of a fast build.
+    ::execl(VELMORA_COMMAND, VELMORA_COMMAND, "--fresh", "--prefs", prefs.c_str(), "--seconds", "2400",
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -55,10 +56,10 @@ TEST(ProgressLine, ATerminalSeesHowFarThePlayIsAndTheLineIsClearedAtTheEnd) {
   ASSERT_TRUE(ended) << "the play did not end within a minute";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(seen.find("\r\033[Kplayed "), std::string::npos) << seen;
-  EXPECT_NE(seen.find(" s of 1200, "), std::string::npos) << seen;
+  EXPECT_NE(seen.find(" s of 2400, "), std::string::npos) << seen;
   EXPECT_NE(seen.find(" run"), std::string::npos) << seen;
   // The last line is wiped before the report, which starts on a clean line.
-  const size_t report = seen.find("played 1200.0 s of game time");
+  const size_t report = seen.find("played 2400.0 s of game time");
   ASSERT_NE(report, std::string::npos) << seen;
   EXPECT_EQ(seen.rfind("\r\033[K", report), report - 4) << seen;
 }
