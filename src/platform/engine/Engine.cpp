@@ -145,6 +145,11 @@ void Engine::endBuild() {
     if (c->destroyed_ || c->awoken_ || !c->owner_->activeInHierarchy_) continue;
     awakeAndEnable(*c);
   }
+  // The list keeps its room for the next scene's thousands.
+  if (pendingAwake_.empty()) {
+    batch.clear();
+    pendingAwake_.swap(batch);
+  }
 }
 
 void Engine::awakeAndEnable(Component& c) {
@@ -496,9 +501,20 @@ void Engine::collectForDestroy(SceneObject& o) {
 
 void Engine::flushDestroyed() {
   if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
-  // Single components first.
+  // The lists of a flush keep their room from one to the next (a scene's load flushes
+  // thousands of objects); one asked for while another runs starts empty.
   std::vector<Component*> comps;
+  comps.swap(flushComponents_);
+  comps.clear();
   comps.swap(componentDestroyQueue_);
+  std::vector<SceneObject*> doomed;
+  doomed.swap(flushDoomed_);
+  doomed.clear();
+  std::vector<SceneObject*> queue;
+  queue.swap(flushQueue_);
+  std::vector<SceneObject*> stack;
+  stack.swap(flushStack_);
+  // Single components first.
   for (Component* c : comps) {
     if (c->destroyed_ || c->owner_->markedForDestroy_) continue;
     disableComponent(*c);
@@ -507,13 +523,11 @@ void Engine::flushDestroyed() {
     if (c->startedRoutines_) scheduler_.stopAll(*c);
   }
   // Whole objects with their subtrees, parents before children.
-  std::vector<SceneObject*> doomed;
-  std::vector<SceneObject*> queue;
   while (!destroyQueue_.empty()) {
     queue.clear();
     queue.swap(destroyQueue_);
     for (SceneObject* o : queue) {
-      std::vector<SceneObject*> stack{o};
+      stack.assign(1, o);
       while (!stack.empty()) {
         SceneObject* s = stack.back();
         stack.pop_back();
@@ -558,6 +572,12 @@ void Engine::flushDestroyed() {
     for (SceneObject* o : doomed) o->invalidateRefs();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->markedForDestroy_; });
   }
+  // destroyQueue_ is empty, and the queue holds the last round's objects, now gone.
+  queue.clear();
+  if (flushQueue_.capacity() < queue.capacity()) flushQueue_.swap(queue);
+  if (flushStack_.capacity() < stack.capacity()) flushStack_.swap(stack);
+  if (flushDoomed_.capacity() < doomed.capacity()) flushDoomed_.swap(doomed);
+  if (flushComponents_.capacity() < comps.capacity()) flushComponents_.swap(comps);
 }
 
 void Engine::compactRunList() {

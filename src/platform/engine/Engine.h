@@ -229,6 +229,11 @@ class Engine {
   std::vector<Component*> scratch_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  // The room of flushDestroyed's lists, kept between flushes.
+  std::vector<Component*> flushComponents_;
+  std::vector<SceneObject*> flushDoomed_;
+  std::vector<SceneObject*> flushQueue_;
+  std::vector<SceneObject*> flushStack_;
   std::vector<EngineModule*> modules_;
   std::vector<EngineModule*> transformObservers_;  // the modules that observe transforms
   int buildDepth_ = 0;

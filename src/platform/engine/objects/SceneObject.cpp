@@ -17,6 +17,9 @@ SceneObject::~SceneObject() {
 void SceneObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
+  // Room for the few an object has, at once: growing one by one took a block from the
+  // heap for each of them.
+  if (components_.empty()) components_.reserve(kComponentsAtFirst);
   components_.push_back(std::move(c));
   engine_->componentAttached(ref);
 }

@@ -98,6 +98,8 @@ class SceneObject : public Trackable {
   friend class Engine;
   friend class Transform;
 
+  static constexpr size_t kComponentsAtFirst = 4;
+
   void attach(std::unique_ptr<Component> c);
   void parentChanged();
   void setActiveInHierarchy(bool active);
