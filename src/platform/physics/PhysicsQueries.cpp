@@ -64,13 +64,16 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
       return m_closestHitFraction;
     }
     // At the same distance the collider that entered the world first is the hit, whatever
-    // order Bullet's tree offers them in.
-    const bool nearer = r.m_hitFraction < m_closestHitFraction ||
-                        (r.m_hitFraction == m_closestHitFraction && best_.collider &&
+    // order Bullet's tree offers them in. Bullet's shape tests report only hits nearer than
+    // the fraction the callback holds, so it holds the next fraction above the best one:
+    // a hit at the same distance on an object offered later still comes here.
+    const bool nearer = !best_.collider || r.m_hitFraction < bestFraction_ ||
+                        (r.m_hitFraction == bestFraction_ &&
                          c->internalState()->serial < best_.collider->internalState()->serial);
-    if (nearer || !best_.collider) {
+    if (nearer) {
       best_ = hit;
-      m_closestHitFraction = r.m_hitFraction;
+      bestFraction_ = r.m_hitFraction;
+      m_closestHitFraction = std::nextafter(bestFraction_, btScalar(2));
       m_collisionObject = o;
     }
     return m_closestHitFraction;
@@ -85,6 +88,7 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
   bool all_;
   std::vector<RaycastHit>* hits_;
   RaycastHit best_;
+  btScalar bestFraction_ = 1;
 };
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {

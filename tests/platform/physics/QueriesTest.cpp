@@ -232,9 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "ground"},
         WalkedRay{"ground beyond reach", {0, 6, 0}, kDown, 4, kAllLayers, TriggerQuery::Ignore, ""},
         WalkedRay{"crate top", {5, 5, -0.5f}, kDown, 4, kAllLayers, TriggerQuery::Ignore, "crateA"},
-        // Bullet keeps the first of two hits at one distance that its tree offers.
+        // Of two hits at one distance the crate that entered the world first is the hit,
+        // though Bullet's tree offers the other one first.
         WalkedRay{"two crate tops at one distance", {5, 5, 0.5f}, kDown, 4, kAllLayers, TriggerQuery::Ignore,
-                  "crateB"},
+                  "crateA"},
         WalkedRay{"along the crates' shared face", {5, 5, 1}, kDown, 4, kAllLayers, TriggerQuery::Ignore, "crateB"},
         WalkedRay{"grazing a crate's outer face", {6, 5, 0}, kDown, 4, kAllLayers, TriggerQuery::Ignore, ""},
         WalkedRay{"turned box", {-5, 5, 4}, kDown, kFar, kAllLayers, TriggerQuery::Ignore, "wedge"},
