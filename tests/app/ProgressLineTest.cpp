@@ -28,9 +28,10 @@ TEST(ProgressLine, ATerminalSeesHowFarThePlayIsAndTheLineIsClearedAtTheEnd) {
   const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // Long enough that the line is written a few times: it starts a second into the play,
-    // and an hour of autoplay takes little more than two seconds of a fast build.
-    ::execl(VELMORA_COMMAND, VELMORA_COMMAND, "--fresh", "--prefs", prefs.c_str(), "--seconds", "2400",
+    // The line starts a second of the wall clock into the play and comes twice a second:
+    // paced to the wall clock, three seconds of play show it a few times however fast the
+    // build is.
+    ::execl(VELMORA_COMMAND, VELMORA_COMMAND, "--fresh", "--prefs", prefs.c_str(), "--seconds", "3", "--realtime",
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -56,10 +57,10 @@ TEST(ProgressLine, ATerminalSeesHowFarThePlayIsAndTheLineIsClearedAtTheEnd) {
   ASSERT_TRUE(ended) << "the play did not end within a minute";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(seen.find("\r\033[Kplayed "), std::string::npos) << seen;
-  EXPECT_NE(seen.find(" s of 2400, "), std::string::npos) << seen;
+  EXPECT_NE(seen.find(" s of 3, "), std::string::npos) << seen;
   EXPECT_NE(seen.find(" run"), std::string::npos) << seen;
   // The last line is wiped before the report, which starts on a clean line.
-  const size_t report = seen.find("played 2400.0 s of game time");
+  const size_t report = seen.find("played 3.0 s of game time");
   ASSERT_NE(report, std::string::npos) << seen;
   EXPECT_EQ(seen.rfind("\r\033[K", report), report - 4) << seen;
 }
