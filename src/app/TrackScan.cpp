@@ -61,11 +61,16 @@ std::optional<TrackScan::Kind> kindOf(const SceneObject& o) {
   return std::nullopt;
 }
 
+// Whether the item's box, with its centre at `centre`, reaches into [zFrom, zTo].
+bool reaches(const TrackScan::Item& item, Vec3 centre, float zFrom, float zTo) {
+  return !(centre.z + item.half.z < zFrom || centre.z - item.half.z > zTo);
+}
+
 // An item whose box reaches into [zFrom, zTo] with its centre at `centre` is seen this
 // frame: its velocity, encounters and last sighting are brought up to date. False for an
 // item outside the stretch, which is left as it was.
 bool seeItem(TrackScan::Item& item, Vec3 centre, float zFrom, float zTo, float dt, std::uint64_t frame) {
-  if (centre.z + item.half.z < zFrom || centre.z - item.half.z > zTo) return false;
+  if (!reaches(item, centre, zFrom, zTo)) return false;
   const Vec3 moved = centre - item.centre;
   const bool followed = item.seenFrame + 1 == frame && std::abs(moved.x) + std::abs(moved.z) < kTeleport;
   if (!followed) ++item.encounter;
@@ -139,6 +144,7 @@ void TrackScan::scan(LoopTrackCs& loop) {
   orderScratch_.reserve(items_.size());
   for (std::uint32_t g = 0; g < groups_.size(); ++g)
     for (size_t i = groups_[g].begin; i < groups_[g].end; ++i) places_[i].group = g;
+  groupOn_.assign(groups_.size(), 0);
   workOutReach();
   // Nothing is in order yet: the first look reads every item and sorts them all.
   markAllStale();
@@ -392,6 +398,8 @@ const std::vector<TrackScan::Item*>& TrackScan::look(float zFrom, float zTo, flo
   // The items whose centre lies within their longest half of the stretch, with room for
   // the rounding of the sums the test below makes.
   const float room = maxSortedHalf_ + 1 + 1e-4f * (std::abs(zFrom) + std::abs(zTo));
+  // Each group's root is asked once a look, not once for every item of it met below.
+  for (size_t g = 0; g < groups_.size(); ++g) groupOn_[g] = groups_[g].root && groups_[g].root->activeInHierarchy();
   candidates_.clear();
   if (std::isnan(zFrom) || std::isnan(zTo)) {
     // No stretch to look for in the order (every test below passes): all of them.
@@ -399,21 +407,24 @@ const std::vector<TrackScan::Item*>& TrackScan::look(float zFrom, float zTo, flo
   } else {
     // The groups of the themes switched off are passed by as a whole.
     for (std::uint32_t g = 0; g < groups_.size(); ++g) {
-      if (!groups_[g].root || !groups_[g].root->activeInHierarchy()) continue;
+      if (!groupOn_[g]) continue;
       for (auto k = std::lower_bound(order_.begin(), order_.end(), Key{g, zFrom - room, 0});
            k != order_.end() && k->group == g && k->z <= zTo + room; ++k)
         candidates_.push_back(k->index);
     }
+    // Of the long pieces (a few dozen), only those reaching into the stretch are kept.
     for (std::uint32_t i : loose_)
-      if (const Group& g = groups_[places_[i].group]; g.root && g.root->activeInHierarchy()) candidates_.push_back(i);
+      if (groupOn_[places_[i].group] && reaches(items_[i], places_[i].centre, zFrom, zTo)) candidates_.push_back(i);
   }
   // In the order of the scan, as a walk over every item meets them: the sort below keeps
   // no order among equals, so it must be given the same sequence to give the same answer.
   std::sort(candidates_.begin(), candidates_.end());
   for (std::uint32_t i : candidates_) {
-    const Group& g = groups_[places_[i].group];
-    if (!g.root || !g.root->activeInHierarchy()) continue;
+    if (!groupOn_[places_[i].group]) continue;
     Item& item = items_[i];
+    // Where the item is was read already; whether its object is active is asked of the
+    // object, far off in memory, so only of those in the stretch.
+    if (!reaches(item, places_[i].centre, zFrom, zTo)) continue;
     const SceneObject* o = item.object.get();
     if (!o || !o->activeInHierarchy()) continue;
     if (seeItem(item, places_[i].centre, zFrom, zTo, dt, frame)) near_.push_back(&item);

@@ -151,6 +151,7 @@ class TrackScan : public EngineModule {
   Ref<LoopTrackCs> loop_;
   std::vector<Item> items_;
   std::vector<Group> groups_;
+  std::vector<std::uint8_t> groupOn_;  // whether each group's root is active, as of this look
   std::vector<Item*> near_;
 
   std::vector<Place> places_;
