@@ -6,15 +6,45 @@
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/schedule/MethodTable.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace velmora {
 
 class Engine;
+
+// dynamic_cast<T*>(c) for a component, known by the component's class: the answer is the
+// same for every component of one class, and dynamic_cast walks the class tree comparing
+// type names (a scene's load asks every object for a kind of component, thousands of
+// casts that miss). A small table for T keeps the answer for each class that was asked;
+// a class that finds its slot taken is cast again. Like the block pool, used from the
+// thread that runs the game.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T> && requires { static_cast<T*>(c); }) {
+    struct Known {
+      const std::type_info* type = nullptr;
+      bool is = false;
+    };
+    // Room for the classes of a scene, spread by a multiplicative hash of where their
+    // type information lies.
+    constexpr unsigned kSlotBits = 6;
+    static std::array<Known, std::size_t{1} << kSlotBits> known{};
+    const std::type_info& type = typeid(*c);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+    if (slot.type != &type) slot = {&type, dynamic_cast<T*>(c) != nullptr};
+    return slot.is ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 // A named thing in a scene: a transform, a tag, a layer, an active flag and components.
 // Created through Engine::createObject; owned by the engine; destroyed at the end of the
@@ -58,14 +88,14 @@ class SceneObject : public Trackable {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = componentAs<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects are skipped unless asked for.
@@ -81,7 +111,7 @@ class SceneObject : public Trackable {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     for (Transform* c : transform_.children()) c->sceneObject().getComponentsInChildren<T>(out, includeInactive);
   }
 

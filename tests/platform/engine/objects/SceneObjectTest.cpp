@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -134,6 +135,83 @@ TEST(SceneObject, DestroyingOneComponentKeepsTheObject) {
   EXPECT_FALSE(h);
   EXPECT_EQ(o.components().size(), 0u);
   EXPECT_EQ(e.objectCount(), 1u);
+}
+
+// Kinds of component for the lookups by type: a line of descent, a class whose component
+// part is not at its start, an interface beside the component, and a crowd of classes
+// enough to share the slots of a type's table of answers.
+class Shape : public Component {};
+class Round : public Shape {};
+class Ball final : public Round {};
+struct Payload {
+  virtual ~Payload() = default;
+  double weight = 2;
+};
+class Loaded : public Payload, public Shape {};  // its Shape lies past the Payload
+struct Hearing {
+  virtual ~Hearing() = default;
+  virtual int heard() const = 0;
+};
+class Ear : public Component, public Hearing {
+ public:
+  int heard() const override { return 7; }
+};
+template <int N>
+class Crowd : public Component {};
+
+template <int... N>
+void addCrowd(SceneObject& o, std::integer_sequence<int, N...>) {
+  (o.addComponent<Crowd<N>>(), ...);
+}
+
+template <class T>
+void expectFoundAsCast(const SceneObject& o, const char* type) {
+  T* cast = nullptr;
+  std::vector<T*> casts;
+  for (const auto& c : o.components())
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (!cast) cast = t;
+      casts.push_back(t);
+    }
+  EXPECT_EQ(o.getComponent<T>(), cast) << type << " on " << o.name();
+  EXPECT_EQ(o.getComponents<T>(), casts) << type << " on " << o.name();
+}
+
+// Whatever has been asked before, a lookup by type finds what dynamic_cast finds, at the
+// address it gives, on objects with the same classes in other orders and with none.
+TEST(SceneObject, LookupsByTypeFindWhatACastFinds) {
+  Engine e;
+  SceneObject& crowd = e.createObject("crowd");
+  addCrowd(crowd, std::make_integer_sequence<int, 48>{});
+  crowd.addComponent<Ball>();
+  SceneObject& mixed = e.createObject("mixed");
+  mixed.addComponent<Loaded>();
+  mixed.addComponent<Ear>();
+  mixed.addComponent<Round>();
+  mixed.addComponent<Ball>();
+  SceneObject& backwards = e.createObject("backwards");
+  backwards.addComponent<Ball>();
+  backwards.addComponent<Round>();
+  backwards.addComponent<Ear>();
+  backwards.addComponent<Loaded>();
+  SceneObject& bare = e.createObject("bare");
+  bare.addComponent<Crowd<3>>();
+  for (int round = 0; round < 2; ++round)  // the second round finds every answer kept
+    for (const SceneObject* o : {&crowd, &mixed, &backwards, &bare}) {
+      expectFoundAsCast<Component>(*o, "Component");
+      expectFoundAsCast<Shape>(*o, "Shape");
+      expectFoundAsCast<Round>(*o, "Round");
+      expectFoundAsCast<Ball>(*o, "Ball");
+      expectFoundAsCast<Loaded>(*o, "Loaded");
+      expectFoundAsCast<Payload>(*o, "Payload");
+      expectFoundAsCast<Hearing>(*o, "Hearing");
+      expectFoundAsCast<Crowd<3>>(*o, "Crowd<3>");
+      expectFoundAsCast<Crowd<40>>(*o, "Crowd<40>");
+    }
+  ASSERT_NE(mixed.getComponent<Loaded>(), nullptr);
+  EXPECT_EQ(mixed.getComponent<Loaded>()->weight, 2);
+  ASSERT_NE(backwards.getComponent<Hearing>(), nullptr);
+  EXPECT_EQ(backwards.getComponent<Hearing>()->heard(), 7);
 }
 
 }  // namespace
