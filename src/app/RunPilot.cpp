@@ -376,17 +376,29 @@ int RunPilot::firstSampleOffTheGround(Path path) {
   return j;
 }
 
-RunPilot::Plan RunPilot::evaluate(const RunnerView& r, int frames) {
-  Plan plan;
-  const float step = r.speed * r.frameTime;
-  plan.clearFor = static_cast<float>(frames) * step;
-  const float delay = kJumpDelayFrames * step;
-  const bool inJump = r.z < jumpEnd_;
-  float readyAt = r.z + delay;
-  if (inJump)
-    readyAt = jumpEnd_ + 2 * step;
+RunPilot::PlanWalk RunPilot::beginPlan(const RunnerView& r, int frames) const {
+  PlanWalk walk;
+  walk.step = r.speed * r.frameTime;
+  walk.plan.clearFor = static_cast<float>(frames) * walk.step;
+  if (r.z < jumpEnd_)
+    walk.readyAt = jumpEnd_ + 2 * walk.step;
   else if (!r.grounded)
-    readyAt = r.z + 0.4f * r.speed;  // coming down from somewhere else
+    walk.readyAt = r.z + 0.4f * r.speed;  // coming down from somewhere else
+  else
+    walk.readyAt = r.z + kJumpDelayFrames * walk.step;
+  return walk;
+}
+
+void RunPilot::PlanWalk::jumpFrom(float z0, const RunnerView& r) {
+  if (!plan.hasJump) plan.firstJumpAt = z0;
+  plan.hasJump = true;
+  ++plan.jumps;
+  readyAt = z0 + flightTime(r) * r.speed + 2 * step;
+}
+
+RunPilot::Plan RunPilot::evaluate(const RunnerView& r, int frames) {
+  PlanWalk walk = beginPlan(r, frames);
+  Plan& plan = walk.plan;
 
   for (const Sighting& s : sightings_) {
     if (!overlaps(r, s)) continue;
@@ -396,12 +408,9 @@ RunPilot::Plan RunPilot::evaluate(const RunnerView& r, int frames) {
     }
     if (s.cleared) continue;
     if (s.jumpable) {
-      const float z0 = std::max(s.jumpFrom, readyAt);
+      const float z0 = std::max(s.jumpFrom, walk.readyAt);
       if (z0 <= s.jumpBy) {
-        if (!plan.hasJump) plan.firstJumpAt = z0;
-        plan.hasJump = true;
-        ++plan.jumps;
-        readyAt = z0 + flightTime(r) * r.speed + 2 * step;
+        walk.jumpFrom(z0, r);
         continue;
       }
     }
@@ -516,16 +525,10 @@ bool samePlan(const auto& a, const auto& b) {
 
 RunPilot::Plan RunPilot::evaluatePlainly(const RunnerView& r, const std::vector<Item*>& near, int frames,
                                          const float* path) const {
-  Plan plan;
-  const float step = r.speed * r.frameTime;
-  plan.clearFor = static_cast<float>(frames) * step;
-  const float delay = kJumpDelayFrames * step;
+  PlanWalk walk = beginPlan(r, frames);
+  Plan& plan = walk.plan;
+  const float step = walk.step;
   const bool inJump = r.z < jumpEnd_;
-  float readyAt = r.z + delay;
-  if (inJump)
-    readyAt = jumpEnd_ + 2 * step;
-  else if (!r.grounded)
-    readyAt = r.z + 0.4f * r.speed;
 
   for (const Item* item : near) {
     if (item->kind == Kind::Ground) continue;
@@ -545,12 +548,9 @@ RunPilot::Plan RunPilot::evaluatePlainly(const RunnerView& r, const std::vector<
     if (inJump && clears(r, *item, jumpStart_)) continue;
     float lo = 0, hi = 0;
     if (item->jumpable && jumpWindow(r, *item, lo, hi)) {
-      const float z0 = std::max((lo + hi) / 2, readyAt);
+      const float z0 = std::max((lo + hi) / 2, walk.readyAt);
       if (z0 <= hi) {
-        if (!plan.hasJump) plan.firstJumpAt = z0;
-        plan.hasJump = true;
-        ++plan.jumps;
-        readyAt = z0 + flightTime(r) * r.speed + 2 * step;
+        walk.jumpFrom(z0, r);
         continue;
       }
     }

@@ -121,6 +121,16 @@ class RunPilot {
   // What the items in view mean to every lane, and where the ground samples fall.
   void see(const RunnerView& r, const std::vector<TrackScan::Item*>& near, int frames);
   Plan evaluate(const RunnerView& r, int frames);
+  // A lane's plan as its walk begins, clear for the whole look-ahead, and where the runner
+  // can take off next; both walks, the quick and the plain, start from it.
+  struct PlanWalk {
+    Plan plan;
+    float step = 0;
+    float readyAt = 0;
+    // A jump planned from z0: the next can start once this one has come down.
+    void jumpFrom(float z0, const RunnerView& r);
+  };
+  PlanWalk beginPlan(const RunnerView& r, int frames) const;
   // Where a lane whose path goes one way first stands on no ground: the first sample
   // after the runs of samples each piece holds.
   int firstSampleOffTheGround(Path path);
