@@ -604,11 +604,11 @@ void RunPilot::compareWithPlainPlans(const RunnerView& r, const std::vector<Item
     const Plan p = evaluatePlainly(r, near, frames, plain.data());
     const Plan& q = plans[static_cast<size_t>(lane)];
     if (!samePlan(p, q)) {
-      firstDifference_ =
-          fmt::format("decision {} at z {}: lane {} clear for {} against {}, jumps {} against {}, value {} against {}, "
-                      "first jump at {} against {}",
-                      decisionsChecked_, r.z, lane, q.clearFor, p.clearFor, q.jumps, p.jumps, q.value, p.value,
-                      q.firstJumpAt, p.firstJumpAt);
+      firstDifference_ = fmt::format(
+          "decision {} at z {}: lane {} clear for {} against {}, jumps {} against {}, value {} against {}, "
+          "first jump at {} against {}",
+          decisionsChecked_, r.z, lane, q.clearFor, p.clearFor, q.jumps, p.jumps, q.value, p.value, q.firstJumpAt,
+          p.firstJumpAt);
       return;
     }
   }

@@ -82,14 +82,14 @@ class RunPilot {
     float y = 0;
     float vy = 0;
     float halfY = 0;
-    float reach = 0;       // how near the runner's centre may come across
-    float value = 0;       // a pickup's worth
-    float jumpFrom = 0;    // a hazard's best take-off ...
-    float jumpBy = 0;      // ... and the last that clears it
-    float blockedAt = 0;   // where a lane that meets it ends
+    float reach = 0;      // how near the runner's centre may come across
+    float value = 0;      // a pickup's worth
+    float jumpFrom = 0;   // a hazard's best take-off ...
+    float jumpBy = 0;     // ... and the last that clears it
+    float blockedAt = 0;  // where a lane that meets it ends
     Motion motion = Motion::Still;
     bool pickup = false;
-    bool cleared = false;  // by the jump in progress
+    bool cleared = false;   // by the jump in progress
     bool jumpable = false;  // a take-off window exists
   };
   struct Piece {
@@ -151,7 +151,7 @@ class RunPilot {
   struct Traced {
     float share = 0;
     float maxX = 0;
-    int frames = -1;    // the length of every path traced
+    int frames = -1;     // the length of every path traced
     size_t follows = 1;  // the lane the runner was heading for
   };
   Traced traced_;

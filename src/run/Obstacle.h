@@ -23,9 +23,9 @@ class Obstacle : public velmora::GameComponent {
  public:
   velmora::Ref<velmora::Transform>& player = pass_->runner;  // the runner, picked up 1 s after start
   float PlayerXpos = 0;                                      // the runner's z - 100, as of its last look
-  int RandomX = 0;                                     // lane index of the last jump
-  float RandomZ = 0;                                   // distance ahead of PlayerXpos of the last jump
-  std::array<int, 3> coinPos = TrackGeometry::kLaneX;  // lane x positions
+  int RandomX = 0;                                           // lane index of the last jump
+  float RandomZ = 0;                                         // distance ahead of PlayerXpos of the last jump
+  std::array<int, 3> coinPos = TrackGeometry::kLaneX;        // lane x positions
 
   void start() override;
   void update() override;

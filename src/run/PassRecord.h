@@ -7,9 +7,10 @@
 // coin under a magnet for it to come near) reads every frame apart from the item itself:
 // where the item stands, and the runner it waits on when it keeps its own. The records of
 // all items lie together in one store, so the update pass can ask of dozens of items a
-// frame whether they have anything to do with a few lines of memory, not two apiece. A record is taken from the store as its item is
-// made and goes back when the item goes; the store keeps what it once held, so items
-// made again for the next scene take nothing from the heap.
+// frame whether they have anything to do with a few lines of memory, not two apiece. A
+// record is taken from the store as its item is made and goes back when the item goes;
+// the store keeps what it once held, so items made again for the next scene take nothing
+// from the heap.
 class PassRecord {
  public:
   PassRecord();
@@ -18,7 +19,7 @@ class PassRecord {
   PassRecord& operator=(const PassRecord&) = delete;
 
   struct Fields {
-    velmora::PositionCopy where;               // the item's own position
+    velmora::PositionCopy where;              // the item's own position
     velmora::Ref<velmora::Transform> runner;  // the runner, for an item that keeps its own
     Fields* nextFree = nullptr;
   };

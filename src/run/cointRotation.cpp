@@ -17,7 +17,7 @@ const velmora::Vec3 kMagnetIconLift{0, 6, 0};
 // Where the update puts the magnet's icon, when there is one.
 velmora::Transform* magnetIcon() {
   return SmoothFollowCs::mee && SmoothFollowCs::mee->magnetIcon ? &SmoothFollowCs::mee->magnetIcon->transform()
-                                                                  : nullptr;
+                                                                : nullptr;
 }
 
 // The update's own tests, from the coin's record and the icon alone: with a magnet on

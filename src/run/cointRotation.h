@@ -26,7 +26,7 @@ class cointRotation : public velmora::GameComponent {
   float rotVal = 0;                                          // spin, degrees per frame; drawn on start
   velmora::Ref<velmora::Transform>& player = pass_->runner;  // where the magnet pulls the coin
   float range = 0;                                           // distance to `player` as of its last look
-  velmora::Vec3 oldPos{0, 0, 0};            // local position in the set at start
+  velmora::Vec3 oldPos{0, 0, 0};                             // local position in the set at start
 
   void start() override;
   void onEnable() override;

@@ -30,8 +30,8 @@ std::string floatBits(float f) { return std::to_string(std::bit_cast<std::uint32
 std::string rayAnswer(const std::optional<RaycastHit>& h) {
   if (!h) return "nothing";
   return h->collider->sceneObject().name() + " " + floatBits(h->point.x) + "," + floatBits(h->point.y) + "," +
-         floatBits(h->point.z) + " " + floatBits(h->normal.x) + "," + floatBits(h->normal.y) + "," + floatBits(h->normal.z) + " " +
-         floatBits(h->distance);
+         floatBits(h->point.z) + " " + floatBits(h->normal.x) + "," + floatBits(h->normal.y) + "," +
+         floatBits(h->normal.z) + " " + floatBits(h->distance);
 }
 
 // Every answer of the fans of rays cast in one play, and how many of them met something.

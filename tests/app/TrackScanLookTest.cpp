@@ -53,8 +53,7 @@ CheckedPlay playChecked(std::uint64_t seed) {
   RunPilot& pilot = session.bot()->runPilot();
   pilot.checkEachDecision(true);
   // A second at a time, so a difference ends the play soon after it shows.
-  for (double t = 1;
-       scan.firstDifference().empty() && pilot.firstDifference().empty() && session.advance(t); t += 1) {
+  for (double t = 1; scan.firstDifference().empty() && pilot.firstDifference().empty() && session.advance(t); t += 1) {
   }
   played.looksChecked = scan.looksChecked();
   played.firstDifference = scan.firstDifference();

@@ -164,28 +164,30 @@ TEST_P(MagnetReach, PullsACoinInTheFrameItComesWithinThirty) {
   EXPECT_LT(c.transform().position().z, GetParam().unpulledZ - 1) << "not pulled";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, MagnetReach,
-    ::testing::Values(ReachCase{"RunnerPutNear",
-                                [](SceneObject& r, SceneObject&, cointRotation&,
-                                   Mover&) { r.transform().setPosition({0, 0, 20}); },
-                                40},
-                      ReachCase{"RunnerMovedNearByOneUpdatingFirst",
-                                [](SceneObject& r, SceneObject&, cointRotation&, Mover& m) {
-                                  m.what = &r.transform();
-                                  m.to = Vec3{0, 0, 20};
-                                },
-                                40},
-                      ReachCase{"SetMovedNearByOneUpdatingFirst",
-                                [](SceneObject&, SceneObject& set, cointRotation&, Mover& m) {
-                                  m.what = &set.transform();
-                                  m.to = Vec3{0, 0, 20};
-                                },
-                                20},
-                      ReachCase{"CoinMovedNear", [](SceneObject&, SceneObject&, cointRotation& c,
-                                                    Mover&) { c.transform().setLocalPosition({0, 0, -20}); },
-                                20}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Ways, MagnetReach,
+                         ::testing::Values(ReachCase{"RunnerPutNear",
+                                                     [](SceneObject& r, SceneObject&, cointRotation&, Mover&) {
+                                                       r.transform().setPosition({0, 0, 20});
+                                                     },
+                                                     40},
+                                           ReachCase{"RunnerMovedNearByOneUpdatingFirst",
+                                                     [](SceneObject& r, SceneObject&, cointRotation&, Mover& m) {
+                                                       m.what = &r.transform();
+                                                       m.to = Vec3{0, 0, 20};
+                                                     },
+                                                     40},
+                                           ReachCase{"SetMovedNearByOneUpdatingFirst",
+                                                     [](SceneObject&, SceneObject& set, cointRotation&, Mover& m) {
+                                                       m.what = &set.transform();
+                                                       m.to = Vec3{0, 0, 20};
+                                                     },
+                                                     20},
+                                           ReachCase{"CoinMovedNear",
+                                                     [](SceneObject&, SceneObject&, cointRotation& c, Mover&) {
+                                                       c.transform().setLocalPosition({0, 0, -20});
+                                                     },
+                                                     20}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Coins, WithoutAMagnetNothingIsPulledAndTheIconStaysPut) {
   SceneObject& player = runner({0, 1, 0});

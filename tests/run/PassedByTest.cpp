@@ -62,15 +62,19 @@ const Item kItems[] = {
 };
 
 const Way kWays[] = {
-    {"the runner put past it", [](SceneObject& r, SceneObject&, SceneObject&,
-                                  Mover&) { r.transform().setPosition(r.transform().position() + Vec3{0, 0, 0.5f}); }},
+    {"the runner put past it",
+     [](SceneObject& r, SceneObject&, SceneObject&, Mover&) {
+       r.transform().setPosition(r.transform().position() + Vec3{0, 0, 0.5f});
+     }},
     {"the runner moved past it by one updating first",
      [](SceneObject& r, SceneObject&, SceneObject&, Mover& m) {
        m.what = &r.transform();
        m.to = r.transform().position() + Vec3{0, 0, 0.5f};
      }},
-    {"the item moved back", [](SceneObject&, SceneObject& item, SceneObject&,
-                               Mover&) { item.transform().setPosition(item.transform().position() - Vec3{0, 0, 0.5f}); }},
+    {"the item moved back",
+     [](SceneObject&, SceneObject& item, SceneObject&, Mover&) {
+       item.transform().setPosition(item.transform().position() - Vec3{0, 0, 0.5f});
+     }},
     {"its parent moved back by one updating first",
      [](SceneObject&, SceneObject&, SceneObject& segment, Mover& m) {
        m.what = &segment.transform();
@@ -86,7 +90,9 @@ std::vector<Case> allCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ItemsAndWays, PassedBy, ::testing::ValuesIn(allCases()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace runtest

@@ -67,9 +67,9 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
     // order Bullet's tree offers them in. Bullet's shape tests report only hits nearer than
     // the fraction the callback holds, so it holds the next fraction above the best one:
     // a hit at the same distance on an object offered later still comes here.
-    const bool nearer = !best_.collider || r.m_hitFraction < bestFraction_ ||
-                        (r.m_hitFraction == bestFraction_ &&
-                         c->internalState()->serial < best_.collider->internalState()->serial);
+    const bool nearer =
+        !best_.collider || r.m_hitFraction < bestFraction_ ||
+        (r.m_hitFraction == bestFraction_ && c->internalState()->serial < best_.collider->internalState()->serial);
     if (nearer) {
       best_ = hit;
       bestFraction_ = r.m_hitFraction;
@@ -203,10 +203,10 @@ class RayWalk {
     const __m128 enter = _mm_min_ps(low, high);
     const __m128 leave = _mm_max_ps(low, high);
     // Over x, y and z alone: the fourth lane is no part of a box.
-    const __m128 latestEntry =
-        _mm_max_ss(_mm_max_ss(enter, _mm_shuffle_ps(enter, enter, _MM_SHUFFLE(1, 1, 1, 1))), _mm_movehl_ps(enter, enter));
-    const __m128 earliestLeave =
-        _mm_min_ss(_mm_min_ss(leave, _mm_shuffle_ps(leave, leave, _MM_SHUFFLE(1, 1, 1, 1))), _mm_movehl_ps(leave, leave));
+    const __m128 latestEntry = _mm_max_ss(_mm_max_ss(enter, _mm_shuffle_ps(enter, enter, _MM_SHUFFLE(1, 1, 1, 1))),
+                                          _mm_movehl_ps(enter, enter));
+    const __m128 earliestLeave = _mm_min_ss(_mm_min_ss(leave, _mm_shuffle_ps(leave, leave, _MM_SHUFFLE(1, 1, 1, 1))),
+                                            _mm_movehl_ps(leave, leave));
     return _mm_comile_ss(latestEntry, earliestLeave) && _mm_comilt_ss(latestEntry, lambdaMax_) &&
            _mm_comigt_ss(earliestLeave, _mm_setzero_ps());
   }

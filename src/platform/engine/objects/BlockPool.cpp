@@ -31,7 +31,9 @@ struct Pool {
 
 Pool pool;
 
-void push(void* block, std::size_t lines) noexcept { pool.free[lines - 1] = new (block) FreeBlock{pool.free[lines - 1]}; }
+void push(void* block, std::size_t lines) noexcept {
+  pool.free[lines - 1] = new (block) FreeBlock{pool.free[lines - 1]};
+}
 
 void newChunk() {
   while (pool.end > pool.next) {
@@ -39,7 +41,7 @@ void newChunk() {
     push(pool.next, lines);
     pool.next += lines * BlockPool::kLine;
   }
-  pool.next = static_cast<std::byte*>(::operator new(kChunk, std::align_val_t{BlockPool::kLine}));
+  pool.next = static_cast<std::byte*>(::operator new (kChunk, std::align_val_t{BlockPool::kLine}));
   pool.end = pool.next + kChunk;
 }
 
@@ -64,14 +66,14 @@ std::size_t linesFor(std::size_t size) { return (size + BlockPool::kLine - 1) / 
 }  // namespace blockpool
 
 void* BlockPool::allocate(std::size_t size, std::size_t align) {
-  if (!blockpool::pooled(size, align)) return ::operator new(size, std::align_val_t{std::max(align, kLine)});
+  if (!blockpool::pooled(size, align)) return ::operator new (size, std::align_val_t{std::max(align, kLine)});
   return blockpool::take(blockpool::linesFor(size));
 }
 
 void BlockPool::release(void* block, std::size_t size, std::size_t align) noexcept {
   if (!block) return;
   if (!blockpool::pooled(size, align)) {
-    ::operator delete(block, std::align_val_t{std::max(align, kLine)});
+    ::operator delete (block, std::align_val_t{std::max(align, kLine)});
     return;
   }
   blockpool::push(block, blockpool::linesFor(size));

@@ -28,16 +28,14 @@ class BlockPool {
 
 // Class-scope allocation through the pool, for a base class and every class derived from
 // it (a virtual destructor hands the deleting call the size of the object's own class).
-#define VELMORA_POOLED_ALLOCATION                                                                 \
-  static void* operator new(std::size_t size) { return ::velmora::BlockPool::allocate(size); }     \
-  static void* operator new(std::size_t size, std::align_val_t align) {                           \
-    return ::velmora::BlockPool::allocate(size, static_cast<std::size_t>(align));                 \
-  }                                                                                                \
-  static void operator delete(void* block, std::size_t size) noexcept {                           \
-    ::velmora::BlockPool::release(block, size);                                                   \
-  }                                                                                                \
-  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {   \
-    ::velmora::BlockPool::release(block, size, static_cast<std::size_t>(align));                  \
+#define VELMORA_POOLED_ALLOCATION                                                                                     \
+  static void* operator new(std::size_t size) { return ::velmora::BlockPool::allocate(size); }                        \
+  static void* operator new(std::size_t size, std::align_val_t align) {                                               \
+    return ::velmora::BlockPool::allocate(size, static_cast<std::size_t>(align));                                     \
+  }                                                                                                                   \
+  static void operator delete(void* block, std::size_t size) noexcept { ::velmora::BlockPool::release(block, size); } \
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {                       \
+    ::velmora::BlockPool::release(block, size, static_cast<std::size_t>(align));                                      \
   }
 
 }  // namespace velmora

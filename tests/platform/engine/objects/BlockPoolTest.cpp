@@ -29,8 +29,8 @@ bool aligned(const void* p, std::size_t align) { return reinterpret_cast<std::ui
 // Blocks of mixed sizes and alignments, some let go and others taken in between, as a
 // scene's load does: every live block keeps its alignment and all its bytes to itself.
 TEST(BlockPool, LiveBlocksAreAlignedAndNeverShareAByte) {
-  const std::size_t sizes[] = {1, 8, 63, 64, 65, 200, 448, 1000, BlockPool::kLargestBlock, BlockPool::kLargestBlock + 1,
-                               5000};
+  const std::size_t sizes[] = {
+      1, 8, 63, 64, 65, 200, 448, 1000, BlockPool::kLargestBlock, BlockPool::kLargestBlock + 1, 5000};
   const std::size_t aligns[] = {BlockPool::kLine, BlockPool::kLine, BlockPool::kLine, 128};
   std::mt19937 random(7);
   std::vector<Live> live;
@@ -56,7 +56,8 @@ TEST(BlockPool, LiveBlocksAreAlignedAndNeverShareAByte) {
     }
     for (const Live& b : live)
       for (std::size_t k = 0; k < b.size; ++k)
-        ASSERT_EQ(static_cast<unsigned char>(b.at[k]), b.mark) << "round " << round << ", byte " << k << " of " << b.size;
+        ASSERT_EQ(static_cast<unsigned char>(b.at[k]), b.mark)
+            << "round " << round << ", byte " << k << " of " << b.size;
   }
   for (const Live& b : live) BlockPool::release(b.at, b.size, b.align);
 }

@@ -202,7 +202,7 @@ TEST(SceneRoutinesTest, RoutinesReservedAtLoadStartWithoutTheHeap) {
   EXPECT_EQ(allocations, 0u);
   e.runFor(1.2);
   EXPECT_EQ(leapers.front()->stage, 2);
-  EXPECT_EQ(leapers.back()->stage, 0);   // its object is off: its routines do not run
+  EXPECT_EQ(leapers.back()->stage, 0);  // its object is off: its routines do not run
 }
 
 TEST_F(SchedulerTest, DestroyedTargetDropsItsCallsAndRoutines) {
